@@ -1,0 +1,41 @@
+# Helpers shared by every layer's CMakeLists.txt.
+
+# zubbos_library(NAME SOURCES ... LIBS ...): one static library per layer.
+function(zubbos_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# zubbos_test(NAME SOURCES ... LIBS ... [TIMEOUT s]): a GoogleTest program whose cases
+# CTest runs one by one with a time limit. Tests find the shared corpora through
+# ZUBBOS_TESTDATA_DIR and the game data through ZUBBOS_DATA_DIR.
+function(zubbos_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    ZUBBOS_TESTDATA_DIR="${ZUBBOS_TESTDATA_DIR}"
+    ZUBBOS_DATA_DIR="${ZUBBOS_DATA_DIR}"
+    ZUBBOS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    ZUBBOS_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+               ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+endfunction()
+
+# zubbos_subdirectories(): add every direct subdirectory that has a CMakeLists.txt.
+function(zubbos_subdirectories)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,31 @@
+// Color: one RGBA colour, 0..255 per channel, and its packed 0xAARRGGBB form.
+// A packed value below 0x1000000 carries no alpha byte and means fully opaque.
+#pragma once
+
+#include <cstdint>
+
+namespace Quilo {
+
+struct Color {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    int alpha = 255;
+
+    static constexpr Color FromPacked(uint32_t argb) {
+        const int a = argb < 0x1000000u ? 255 : int(argb >> 24);
+        return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF), a};
+    }
+
+    constexpr uint32_t ToPacked() const {
+        return uint32_t(alpha & 0xFF) << 24 | uint32_t(red & 0xFF) << 16 |
+               uint32_t(green & 0xFF) << 8 | uint32_t(blue & 0xFF);
+    }
+
+    constexpr bool operator==(const Color&) const = default;
+};
+
+inline constexpr Color kWhite{255, 255, 255, 255};
+inline constexpr Color kBlack{0, 0, 0, 255};
+
+} // namespace Quilo
