@@ -39,3 +39,22 @@ function(zubbos_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# zubbos_fuzz_target(NAME SOURCE file LIBS ...): a reader's fuzz entry point
+# (LLVMFuzzerTestOneInput). Every build replays its kept corpus,
+# tests/fuzz/corpus/<NAME>/, as a regression test; with -DZUBBOS_FUZZ=ON and clang
+# it also builds the libFuzzer program <NAME>_fuzzer for finding new inputs.
+function(zubbos_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE" "LIBS" ${ARGN})
+  add_executable(${name}_replay ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+  add_test(NAME ${name}_corpus
+           COMMAND ${name}_replay ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  set_tests_properties(${name}_corpus PROPERTIES TIMEOUT 300)
+  if(ZUBBOS_FUZZ)
+    add_executable(${name}_fuzzer ${ARG_SOURCE})
+    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name}_fuzzer PRIVATE ${ARG_LIBS})
+  endif()
+endfunction()
