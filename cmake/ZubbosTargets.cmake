@@ -58,3 +58,42 @@ function(zubbos_fuzz_target name)
     target_link_libraries(${name}_fuzzer PRIVATE ${ARG_LIBS})
   endif()
 endfunction()
+
+# zubbos_layer(NAME LIBS ...): the static library of one source layer, made of every .cpp
+# in its folder tree (several people add files to one layer at once). A layer with no
+# sources yet is an interface library so that its users still configure.
+function(zubbos_layer name)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
+  endforeach()
+  if(sources)
+    zubbos_library(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+  endif()
+endfunction()
+
+# zubbos_layer_tests(LIBS ...): one test program per *Test.cpp in this folder tree, named
+# after the file, linked with the given libraries; extra *.cpp files without the Test
+# suffix in the same tree are shared test helpers linked into every program.
+function(zubbos_layer_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE fuzz CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fuzz.cpp)
+  set(helpers ${all})
+  if(tests)
+    list(REMOVE_ITEM helpers ${tests})
+  endif()
+  if(fuzz)
+    list(REMOVE_ITEM helpers ${fuzz})
+  endif()
+  foreach(test ${tests})
+    get_filename_component(testName ${test} NAME_WE)
+    zubbos_test(${testName} SOURCES ${test} ${helpers} LIBS ${ARG_LIBS})
+  endforeach()
+endfunction()
