@@ -1,0 +1,167 @@
+#include "sound/Sequencer.h"
+#include "sound/Sounds.h"
+#include "sound/VorbisWriter.h"
+
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+namespace assetgen {
+namespace {
+
+float Peak(const StereoBuffer& b) {
+    float peak = 0.0f;
+    for (std::size_t i = 0; i < b.Frames(); ++i)
+        peak = std::max({peak, std::fabs(b.left[i]), std::fabs(b.right[i])});
+    return peak;
+}
+
+bool AllFinite(const StereoBuffer& b) {
+    for (std::size_t i = 0; i < b.Frames(); ++i)
+        if (!std::isfinite(b.left[i]) || !std::isfinite(b.right[i])) return false;
+    return true;
+}
+
+const std::map<std::string, StereoBuffer>& RenderedCatalogue() {
+    static const std::map<std::string, StereoBuffer> rendered = [] {
+        std::map<std::string, StereoBuffer> all;
+        for (const SoundRecipe& recipe : SoundCatalogue())
+            all.emplace(recipe.fileName, recipe.make());
+        return all;
+    }();
+    return rendered;
+}
+
+bool IsTune(const std::string& name) {
+    return name == "Title.ogg" || name.starts_with("Track");
+}
+
+TEST(SoundCatalogue, HoldsTheGamesTwentyFourFilesInSoundIdOrder) {
+    const std::vector<SoundRecipe> catalogue = SoundCatalogue();
+    ASSERT_EQ(catalogue.size(), 24u);
+    EXPECT_EQ(catalogue[0].fileName, "Breakblock.ogg");
+    EXPECT_EQ(catalogue[8].fileName, "Kzubbo.ogg");
+    EXPECT_EQ(catalogue[18].fileName, "Title.ogg");
+    EXPECT_EQ(catalogue[23].fileName, "Tube.ogg");
+}
+
+TEST(SoundCatalogue, EverySoundIsAudibleFiniteAndWithinRange) {
+    for (const auto& [name, sound] : RenderedCatalogue()) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(AllFinite(sound));
+        EXPECT_GT(Peak(sound), 0.5f);
+        EXPECT_LE(Peak(sound), 0.9f);
+        if (IsTune(name))
+            EXPECT_GE(sound.Frames(), FramesFor(45.0));
+        else
+            EXPECT_LE(sound.Frames(), FramesFor(3.0)) << "effects stay short";
+    }
+}
+
+TEST(SoundCatalogue, TunesLoopWithoutAJumpAtTheSeam) {
+    for (const auto& [name, sound] : RenderedCatalogue()) {
+        if (!IsTune(name)) continue;
+        SCOPED_TRACE(name);
+        // The step from the last sample back to the first must be no larger than the
+        // steps the music itself makes; a cut-off tail would show as a jump here.
+        float largestStep = 0.0f;
+        for (std::size_t i = 1; i < sound.Frames(); ++i)
+            largestStep = std::max(largestStep, std::fabs(sound.left[i] - sound.left[i - 1]));
+        const std::size_t last = sound.Frames() - 1;
+        EXPECT_LE(std::fabs(sound.left[0] - sound.left[last]), largestStep);
+    }
+}
+
+TEST(RenderLoop, NoteHeldPastTheEndSoundsOverTheStart) {
+    Song song;
+    song.bpm = 60.0;
+    song.bars = 1;
+    song.echoBeats = 0.0f;
+    Voice organ;
+    organ.env = {0.01f, 0.0f, 1.0f, 0.01f};
+    song.tracks.push_back({organ, {{3.5, 1.0, 69.0f, 1.0f}}});
+    const StereoBuffer loop = RenderLoop(song);
+    ASSERT_EQ(loop.Frames(), FramesFor(4.0));
+    float startPeak = 0.0f;
+    for (std::size_t i = 0; i < FramesFor(0.4); ++i)
+        startPeak = std::max(startPeak, std::fabs(loop.left[i]));
+    EXPECT_GT(startPeak, 0.5f) << "the second half of the note belongs at the loop's start";
+}
+
+TEST(SoundCatalogue, RenderingTwiceGivesTheSameSamples) {
+    for (const SoundRecipe& recipe : SoundCatalogue()) {
+        if (IsTune(recipe.fileName)) continue;
+        SCOPED_TRACE(recipe.fileName);
+        const StereoBuffer again = recipe.make();
+        const StereoBuffer& first = RenderedCatalogue().at(recipe.fileName);
+        EXPECT_EQ(again.left, first.left);
+        EXPECT_EQ(again.right, first.right);
+    }
+}
+
+class VorbisWriterTest : public ::testing::Test {
+  protected:
+    std::filesystem::path dir = std::filesystem::path(ZUBBOS_BINARY_DIR) / "assetgen-vorbis-test";
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(VorbisWriterTest, FileDecodesToTheSameLengthAndShape) {
+    StereoBuffer tone(FramesFor(0.5));
+    Voice v;
+    v.freq = 440.0f;
+    v.env = {0.01f, 0.1f, 0.8f, 0.1f};
+    v.held = 0.3f;
+    RenderVoice(v, tone, 0.0);
+    const std::string path = (dir / "tone.ogg").string();
+    ASSERT_TRUE(WriteOggVorbis(tone, path, 42, 0.3f));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    OggVorbis_File file;
+    ASSERT_EQ(ov_fopen(path.c_str(), &file), 0);
+    EXPECT_EQ(ov_info(&file, -1)->channels, 2);
+    EXPECT_EQ(ov_info(&file, -1)->rate, kSampleRate);
+    EXPECT_EQ(ov_pcm_total(&file, -1), ogg_int64_t(tone.Frames()));
+    float decodedPeak = 0.0f;
+    for (;;) {
+        float** pcm;
+        int section;
+        const long got = ov_read_float(&file, &pcm, 1024, &section);
+        if (got <= 0) break;
+        for (long i = 0; i < got; ++i)
+            decodedPeak = std::max(decodedPeak, std::fabs(pcm[0][i]));
+    }
+    ov_clear(&file);
+    EXPECT_NEAR(decodedPeak, Peak(tone), 0.05f);
+}
+
+TEST_F(VorbisWriterTest, SameInputGivesSameBytes) {
+    const StereoBuffer click = SoundCatalogue()[1].make();
+    ASSERT_TRUE(WriteOggVorbis(click, (dir / "a.ogg").string(), 7, 0.3f));
+    ASSERT_TRUE(WriteOggVorbis(click, (dir / "b.ogg").string(), 7, 0.3f));
+    auto bytes = [](const std::filesystem::path& p) {
+        std::FILE* f = std::fopen(p.c_str(), "rb");
+        std::string s;
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            s.push_back(char(c));
+        std::fclose(f);
+        return s;
+    };
+    EXPECT_EQ(bytes(dir / "a.ogg"), bytes(dir / "b.ogg"));
+}
+
+TEST_F(VorbisWriterTest, UnwritableFolderFailsAndLeavesNothing) {
+    const std::string path = (dir / "missing" / "x.ogg").string();
+    EXPECT_FALSE(WriteOggVorbis(StereoBuffer(100), path, 1, 0.3f));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+} // namespace
+} // namespace assetgen
