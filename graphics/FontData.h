@@ -1,0 +1,136 @@
+// FontData: the definition of a bitmap font, built by running a font descriptor (the
+// DescParser command language) or by reading the older plain format. It owns its
+// layers (DefinedLayer: glyph picture, per-character rectangles, offsets, widths,
+// kerning and drawing orders, layer metrics and colours) and shares each layer's glyph
+// picture with the host's image cache. ImageFonts share one FontData (shared_ptr).
+//
+// Loading happens once. A failed descriptor reports its first error through the host's
+// ShowError ("Font Descriptor Error in <file>\r\n<error>[ on Line N:\r\n\r\n<command>]")
+// and leaves the data uninitialised: fonts built on it draw nothing. A missing file
+// fails without a message.
+#pragma once
+
+#include "graphics/Color.h"
+#include "graphics/DescParser.h"
+#include "graphics/Rect.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quilo {
+
+class FontHost;
+class FontData;
+class MemoryImage;
+
+struct FontCharData {
+    Rect imageRect;
+    int offsetX = 0;
+    int offsetY = 0;
+    // Kerning offset of this character before each following character.
+    std::array<int8_t, 256> kerningOffsets{};
+    int width = 0;
+    int order = 0;
+};
+
+struct DefinedLayer {
+    FontData* owner = nullptr;
+    std::vector<std::string> requiredTags;
+    std::vector<std::string> excludedTags;
+    std::array<FontCharData, 256> charData{};
+    Color colorMult = kWhite;
+    Color colorAdd{0, 0, 0, 0};
+    std::shared_ptr<MemoryImage> image;
+    int drawMode = -1; // -1: the graphics' own draw mode
+    int offsetX = 0;
+    int offsetY = 0;
+    int spacing = 0;
+    int minPointSize = -1; // -1: no bound
+    int maxPointSize = -1;
+    int pointSize = 0; // 0: native size, never scaled
+    int ascent = 0;
+    int ascentPadding = 0;
+    int height = 0;
+    int defaultHeight = 0; // largest offsetY + rectangle height over all characters
+    int lineSpacingOffset = 0;
+    int baseOrder = 0;
+};
+
+class FontData final : public DescParser {
+  public:
+    FontData();
+    ~FontData() override;
+
+    // Loads a descriptor once. Returns false only when already initialised; whether the
+    // descriptor itself loaded is told by IsInitialised.
+    bool Load(FontHost* host, const std::string& descriptorFile);
+    // The older format: one unnamed layer over image, widths read from a text file of
+    // "<space width> <ascent>" then "<char> <width>" pairs. False if the file is unreadable.
+    bool LoadPlainFormat(std::shared_ptr<MemoryImage> image, const std::string& descriptorFile);
+
+    bool Error(const std::string& message) override;
+    bool RunCommand(const ListDataElement& command) override;
+
+    bool IsInitialised() const { return initialised_; }
+    int GetDefaultPointSize() const { return defaultPointSize_; }
+    uint8_t MapChar(uint8_t c) const { return charMap_[c]; }
+    // Layers in creation order (list: references stay valid as layers are added).
+    const std::list<DefinedLayer>& Layers() const { return layers_; }
+    // The named layer, or null.
+    const DefinedLayer* FindLayer(const std::string& name) const;
+    // The define written back as text ("" when there is none).
+    std::string LookupDefinition(const std::string& name) const;
+
+  private:
+    using Handler = bool (FontData::*)(const ListDataElement& command);
+    struct CommandInfo {
+        size_t argumentCount; // including the command name
+        Handler handler;
+        int DefinedLayer::*field; // for the commands that set one integer of a layer
+    };
+    // Keyed by the lower-case command name.
+    static const std::map<std::string, CommandInfo>& CommandTable();
+
+    // The layer named by a command argument; records "Undefined Layer" when there is none.
+    DefinedLayer* GetLayer(const DataElement& name);
+    DefinedLayer* AddLayer(const std::string& name);
+    bool InvalidParameter();
+    void ComputeDefaultHeight(DefinedLayer& layer);
+    std::string ResolveImagePath(const std::string& name) const;
+
+    bool CmdDefine(const ListDataElement& command);
+    bool CmdCreateHorzSpanRectList(const ListDataElement& command);
+    bool CmdSetDefaultPointSize(const ListDataElement& command);
+    bool CmdSetCharMap(const ListDataElement& command);
+    bool CmdCreateLayer(const ListDataElement& command);
+    bool CmdCreateLayerFrom(const ListDataElement& command);
+    bool CmdLayerRequireTags(const ListDataElement& command);
+    bool CmdLayerExcludeTags(const ListDataElement& command);
+    bool CmdLayerPointRange(const ListDataElement& command);
+    bool CmdLayerSetImage(const ListDataElement& command);
+    bool CmdLayerSetColorMult(const ListDataElement& command);
+    bool CmdLayerSetColorAdd(const ListDataElement& command);
+    bool CmdLayerSetOffset(const ListDataElement& command);
+    bool CmdLayerSetCharWidths(const ListDataElement& command);
+    bool CmdLayerSetImageMap(const ListDataElement& command);
+    bool CmdLayerSetCharOffsets(const ListDataElement& command);
+    bool CmdLayerSetKerningPairs(const ListDataElement& command);
+    bool CmdLayerSetCharOrders(const ListDataElement& command);
+    bool CmdLayerSetIntField(const ListDataElement& command, int DefinedLayer::*field);
+
+    bool initialised_ = false;
+    FontHost* host_ = nullptr;
+    int defaultPointSize_ = 0;
+    std::array<uint8_t, 256> charMap_{};
+    std::list<DefinedLayer> layers_;
+    std::map<std::string, DefinedLayer*> layerMap_;
+    std::string sourceFile_;
+    std::string errorHeader_;
+};
+
+} // namespace Quilo
