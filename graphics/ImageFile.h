@@ -1,0 +1,40 @@
+// Image files: turning a picture name such as "Data/Gfx/Ring" into 32-bit ARGB pixels, and
+// writing pixels back out as PNG or JPEG.
+//
+// ReadImageFile tries, in order, NAME.tga, .jpg, .png, .gif, .j2k and .jp2 (only the type
+// of the name's own extension when it has one) and, when asked, merges a greyscale alpha
+// companion ("Data/Gfx/_Ring" or "Data/Gfx/Ring_") into the colour image. Every read goes
+// through the file-access layer (files/PakInterface.h), so pictures may come from a pak
+// archive or from loose files.
+//
+// Ownership: the caller owns the returned loader image. Failure: every problem (missing
+// file, wrong signature, unsupported layout, corrupt or truncated data, an image larger
+// than kMaxImagePixels) yields "no image" (null) and nothing is reported; the caller words
+// any message. SavePng/SaveJpeg write a plain file (never through the archive), atomically:
+// a temporary file is written and renamed over the target, so a failed save leaves any
+// earlier file in place; they return false on any failure.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quilo::ImageLib {
+
+// Largest picture any reader will allocate, in pixels (16 M pixels = 64 MB).
+inline constexpr int64_t kMaxImagePixels = int64_t(1) << 24;
+
+// The loader image: width x height words 0xAARRGGBB, top row first, no row gaps.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> bits;
+};
+
+std::unique_ptr<Image> ReadImageFile(const std::string& fileName, bool lookForAlphaImage = true);
+
+bool SavePng(const std::string& fileName, const Image& image);
+bool SaveJpeg(const std::string& fileName, const Image& image);
+
+} // namespace Quilo::ImageLib

@@ -1,0 +1,213 @@
+#include "graphics/ImageFile.h"
+
+#include "files/PakInterface.h"
+#include "files/PakWriter.h"
+#include "imagefiles/ReaderCorpus.h"
+#include "imagefiles/Sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace Quilo::ImageLib {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> RgbaBytes(const Image& image) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(image.bits.size() * 4);
+    for (uint32_t pixel : image.bits) {
+        bytes.push_back(uint8_t(pixel >> 16));
+        bytes.push_back(uint8_t(pixel >> 8));
+        bytes.push_back(uint8_t(pixel));
+        bytes.push_back(uint8_t(pixel >> 24));
+    }
+    return bytes;
+}
+
+class ReaderCorpusTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReaderCorpusTest, EveryFileLoadsOrIsRefusedAsExpected) {
+    const auto rows = Quilo::testing::ReadCorpus(GetParam());
+    ASSERT_FALSE(rows.empty()) << "no corpus for " << GetParam();
+    for (const auto& row : rows) {
+        const std::unique_ptr<Image> image = ReadImageFile(row.file, false);
+        if (row.expect == "none") {
+            EXPECT_EQ(image, nullptr) << row.file;
+        } else if (row.expect == "image") {
+            ASSERT_NE(image, nullptr) << row.file;
+            EXPECT_EQ(image->width, row.width) << row.file;
+            EXPECT_EQ(image->height, row.height) << row.file;
+            EXPECT_EQ(Quilo::testing::Sha256Hex(RgbaBytes(*image)), row.rgbaSha256) << row.file;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ReaderCorpusTest, ::testing::Values("tga", "png"));
+
+// A 32-bit TGA: 18-byte header then B, G, R, A per pixel.
+std::string TgaBytes(int width, int height, const std::vector<uint32_t>& pixels,
+                     uint8_t descriptor = 0x28) {
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = char(width);
+    bytes[13] = char(width >> 8);
+    bytes[14] = char(height);
+    bytes[15] = char(height >> 8);
+    bytes[16] = 32;
+    bytes[17] = char(descriptor);
+    for (uint32_t pixel : pixels)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += char(pixel >> shift);
+    return bytes;
+}
+
+Image MakeImage(int width, int height, std::vector<uint32_t> bits) {
+    return Image{width, height, std::move(bits)};
+}
+
+// A fresh folder as the working directory, for pictures named by relative paths.
+class ImageFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/imgXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(root_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+    static void Write(const fs::path& path, const std::string& bytes) {
+        if (path.has_parent_path()) fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    fs::path root_;
+    fs::path previous_;
+};
+
+TEST_F(ImageFileTest, TypeOrderAndExtensions) {
+    Write("Gfx/Both.tga", TgaBytes(1, 1, {0xFF0000FF}));
+    ASSERT_TRUE(SavePng("Gfx/Both.png", MakeImage(1, 1, {0xFF00FF00})));
+    ASSERT_TRUE(SavePng("Gfx/Ring.png", MakeImage(2, 1, {0xFF112233, 0x80445566})));
+    fs::create_directories("Data.old/Gfx");
+    fs::copy("Gfx/Ring.png", "Data.old/Gfx/Ring.png");
+
+    const struct {
+        const char* name;
+        std::vector<uint32_t> bits; // empty: nothing loads
+    } cases[] = {
+        {"Gfx/Ring", {0xFF112233, 0x80445566}},
+        {"Gfx/Ring.png", {0xFF112233, 0x80445566}},
+        {"Gfx/Ring.PNG", {0xFF112233, 0x80445566}},
+        {"Gfx/Ring.tga", {}},
+        {"Gfx/Ring.bmp", {}},
+        {"Gfx\\Ring", {0xFF112233, 0x80445566}},
+        {"Data.old/Gfx/Ring", {0xFF112233, 0x80445566}},
+        {"Gfx/Both", {0xFF0000FF}},
+        {"Gfx/Both.png", {0xFF00FF00}},
+        {"Gfx/Missing", {}},
+    };
+    for (const auto& c : cases) {
+        const auto image = ReadImageFile(c.name, false);
+        if (c.bits.empty()) {
+            EXPECT_EQ(image, nullptr) << c.name;
+        } else {
+            ASSERT_NE(image, nullptr) << c.name;
+            EXPECT_EQ(image->bits, c.bits) << c.name;
+        }
+    }
+}
+
+TEST_F(ImageFileTest, AlphaCompanions) {
+    const std::vector<uint32_t> colours = {0xFF102030, 0xFF405060};
+    const std::vector<uint32_t> mask = {0xFF0000C0, 0xFF000011};
+    Write("A/Ring.tga", TgaBytes(2, 1, colours));
+    Write("A/_Ring.tga", TgaBytes(2, 1, mask));
+    Write("B/Ring.tga", TgaBytes(2, 1, colours));
+    Write("B/Ring_.tga", TgaBytes(2, 1, mask));
+    Write("C/_Ring.tga", TgaBytes(2, 1, mask));
+    Write("D/Ring.tga", TgaBytes(2, 1, colours));
+    Write("D/_Ring.tga", TgaBytes(1, 2, mask));
+    Write("E/Ring.tga", TgaBytes(2, 1, colours));
+
+    const struct {
+        const char* name;
+        bool lookForAlpha;
+        std::vector<uint32_t> bits;
+    } cases[] = {
+        {"A/Ring", true, {0xC0102030, 0x11405060}},
+        {"B/Ring", true, {0xC0102030, 0x11405060}},
+        {"C/Ring", true, {0xC0FFFFFF, 0x11FFFFFF}},
+        {"D/Ring", true, colours}, // sizes differ: the mask is ignored
+        {"E/Ring", true, colours},
+        {"A/Ring", false, colours},
+        {"C/Ring", false, {}},
+    };
+    for (const auto& c : cases) {
+        const auto image = ReadImageFile(c.name, c.lookForAlpha);
+        if (c.bits.empty()) {
+            EXPECT_EQ(image, nullptr) << c.name;
+        } else {
+            ASSERT_NE(image, nullptr) << c.name;
+            EXPECT_EQ(image->bits, c.bits) << c.name << " alpha " << c.lookForAlpha;
+        }
+    }
+}
+
+TEST_F(ImageFileTest, TgaRefusesOtherLayoutsAndShortFiles) {
+    const std::vector<uint32_t> four = {1, 2, 3, 4};
+    const std::string good = TgaBytes(2, 2, four);
+    Write("good.tga", good);
+    Write("bottomup.tga", TgaBytes(2, 2, four, 0x08));
+    Write("short.tga", good.substr(0, good.size() - 1));
+    Write("header.tga", good.substr(0, 17));
+    Write("huge.tga", TgaBytes(0xFFFF, 0xFFFF, four));
+    Write("empty.tga", TgaBytes(0, 5, {}));
+    ASSERT_NE(ReadImageFile("good.tga", false), nullptr);
+    for (const char* name : {"bottomup.tga", "short.tga", "header.tga", "huge.tga", "empty.tga"})
+        EXPECT_EQ(ReadImageFile(name, false), nullptr) << name;
+}
+
+TEST_F(ImageFileTest, PicturesComeFromAMountedArchive) {
+    const std::string tga = TgaBytes(1, 1, {0xFFABCDEF});
+    ASSERT_TRUE(WritePakArchive(
+        "main.pak", {{"Data\\Gfx\\Packed.tga", 0, std::vector<uint8_t>(tga.begin(), tga.end())}}));
+    PakInterface pak;
+    ASSERT_TRUE(pak.MountArchive("main.pak"));
+    const auto image = ReadImageFile("Data/Gfx/Packed");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->bits, std::vector<uint32_t>{0xFFABCDEF});
+}
+
+TEST_F(ImageFileTest, SavePngRoundTripsEveryChannel) {
+    const Image original =
+        MakeImage(3, 2, {0x00000000, 0xFFFFFFFF, 0x80FF0000, 0x4000FF00, 0x010000FF, 0xFE123456});
+    ASSERT_TRUE(SavePng("round.png", original));
+    const auto loaded = ReadImageFile("round.png", false);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->width, 3);
+    EXPECT_EQ(loaded->height, 2);
+    EXPECT_EQ(loaded->bits, original.bits);
+}
+
+TEST_F(ImageFileTest, FailedSavesLeaveNothingBehind) {
+    ASSERT_TRUE(SavePng("keep.png", MakeImage(1, 1, {0xFF000000})));
+    EXPECT_FALSE(SavePng("keep.png", MakeImage(2, 2, {1}))); // fewer pixels than the size
+    EXPECT_FALSE(SavePng("keep.png", MakeImage(0, 0, {})));
+    EXPECT_FALSE(SavePng("no-such-folder/x.png", MakeImage(1, 1, {0})));
+    const auto kept = ReadImageFile("keep.png", false);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->bits, std::vector<uint32_t>{0xFF000000});
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+} // namespace
+} // namespace Quilo::ImageLib
