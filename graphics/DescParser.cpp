@@ -1,9 +1,9 @@
 #include "graphics/DescParser.h"
 
+#include "files/PakInterface.h"
+
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace Quilo {
 
@@ -16,7 +16,7 @@ constexpr int kMaxListDepth = 64;
 // grow exponentially.
 constexpr size_t kMaxDefineElements = 1u << 16;
 // Descriptors are small text files; anything larger is not a descriptor.
-constexpr std::streamoff kMaxDescriptorBytes = 16 << 20;
+constexpr int64_t kMaxDescriptorBytes = 16 << 20;
 
 constexpr bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -29,14 +29,13 @@ constexpr bool IsQuote(char c) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxDescriptorBytes) return false;
-    in.seekg(0, std::ios::beg);
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    const PakFileHandle file(PakOpen(path, "rb"));
+    if (file == nullptr || PakSeek(file.get(), 0, SEEK_END) != 0) return false;
+    const int64_t size = PakTell(file.get());
+    if (size < 0 || size > kMaxDescriptorBytes || PakSeek(file.get(), 0, SEEK_SET) != 0)
+        return false;
+    text.resize(size_t(size));
+    return PakRead(text.data(), 1, text.size(), file.get()) == text.size();
 }
 
 } // namespace
