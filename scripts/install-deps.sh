@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev zlib1g-dev libpng-dev libjpeg-dev
   libogg-dev libvorbis-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
-  libopenmpt-dev libmpg123-dev libimagequant-dev libopenjp2-7 libpixman-1-dev
+  libopenmpt-dev libmpg123-dev libimagequant-dev libopenjp2-7 libopenjp2-7-dev libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -47,7 +47,7 @@ TEST_P(ReaderCorpusTest, EveryFileLoadsOrIsRefusedAsExpected) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ReaderCorpusTest, ::testing::Values("tga", "png"));
+INSTANTIATE_TEST_SUITE_P(Formats, ReaderCorpusTest, ::testing::Values("tga", "png", "jpeg", "gif"));
 
 // A 32-bit TGA: 18-byte header then B, G, R, A per pixel.
 std::string TgaBytes(int width, int height, const std::vector<uint32_t>& pixels,
@@ -196,6 +196,32 @@ TEST_F(ImageFileTest, SavePngRoundTripsEveryChannel) {
     EXPECT_EQ(loaded->width, 3);
     EXPECT_EQ(loaded->height, 2);
     EXPECT_EQ(loaded->bits, original.bits);
+}
+
+TEST_F(ImageFileTest, SaveJpegKeepsColoursClose) {
+    std::vector<uint32_t> bits;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            bits.push_back(0x40000000u | uint32_t(x * 16) << 16 | 0x8000u);
+    ASSERT_TRUE(SaveJpeg("photo.jpg", MakeImage(16, 16, bits)));
+    const auto loaded = ReadImageFile("photo", false);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->bits.size(), bits.size());
+    for (size_t i = 0; i < bits.size(); ++i) {
+        EXPECT_EQ(loaded->bits[i] >> 24, 0xFFu); // no alpha in JPEG
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(int(loaded->bits[i] >> shift & 0xFF), int(bits[i] >> shift & 0xFF), 12)
+                << "pixel " << i;
+    }
+    EXPECT_FALSE(SaveJpeg("no-such-folder/x.jpg", MakeImage(1, 1, {0})));
+}
+
+TEST_F(ImageFileTest, DamagedJpeg2000YieldsNothing) {
+    Write("bad.jp2", std::string("\0\0\0\x0cjP  \r\n\x87\n", 12) + std::string(40, 'x'));
+    Write("bad.j2k", std::string("\xff\x4f\xff\x51", 4) + std::string(40, '\0'));
+    Write("tiny.j2k", "ab");
+    for (const char* name : {"bad.jp2", "bad.j2k", "tiny.j2k", "bad"})
+        EXPECT_EQ(ReadImageFile(name, false), nullptr) << name;
 }
 
 TEST_F(ImageFileTest, FailedSavesLeaveNothingBehind) {
