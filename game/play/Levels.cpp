@@ -138,9 +138,6 @@ constexpr std::array<SwitchEntry, 4> kSwitchOpenings = {{
     {3, 2, {11, 9, false}},
 }};
 
-constexpr int kFirstTune = 19;
-constexpr int kLastTunedLevel = 20;
-
 } // namespace
 
 const PlayGrid* LevelLayout(int level) {
@@ -168,10 +165,4 @@ std::optional<SwitchOpening> FindSwitchOpening(int level, int switchNumber) {
         if (entry.level == level && entry.switchNumber == switchNumber) return entry.opening;
     }
     return std::nullopt;
-}
-
-int LevelTune(int level) {
-    if (level < 1 || level > kLastTunedLevel) return -1;
-    // Levels 1, 4, 7, .. play the first track, 2, 5, 8, .. the second, 3, 6, 9, .. the third.
-    return kFirstTune + (level + 2) % 3;
 }

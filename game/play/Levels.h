@@ -1,5 +1,5 @@
 // Levels: the three built-in level layouts with their planet names and pictures, the
-// wall openings of their switches, and the tune of each level. Fixed tables compiled
+// wall openings of their switches. Fixed tables compiled
 // into the program; there are no level files. Queries for a level outside 1-3 return
 // nothing (null or an empty optional).
 #pragma once
@@ -28,6 +28,3 @@ struct SwitchOpening {
 };
 // switchNumber is 1-4 (tile codes 47-50); nothing when the level has no opening for it.
 std::optional<SwitchOpening> FindSwitchOpening(int level, int switchNumber);
-
-// The looped tune of a level (sound 19, 20 or 21 by level mod 3), or -1 outside 1-20.
-int LevelTune(int level);

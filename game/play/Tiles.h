@@ -55,6 +55,12 @@ constexpr TileCode TransporterEntrance(int colour) {
 constexpr TileCode TransporterExit(int colour) {
     return TileCode(32 + 2 * (colour - 1));
 }
+constexpr TileCode Converter(int colour) {
+    return TileCode(56 + colour);
+}
+constexpr bool IsTransporterExit(int code) {
+    return code >= TransporterExit(1) && code <= TransporterExit(4) && code % 2 == 0;
+}
 constexpr bool IsArrow(int code) {
     return code >= kDirUp && code <= kDirRight;
 }
