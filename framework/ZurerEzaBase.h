@@ -1,0 +1,311 @@
+// ZurerEzaBase: the framework's application object, one per process, reachable through
+// gApp (set by the constructor, cleared by the destructor). It owns the main window,
+// the display, the WidgetManager, the sound manager and the music interface, the
+// settings, the deferred message queue and the dialog registry; it runs start-up (Init),
+// the main loop with its fixed 100-per-second update clock (Start), and shut-down.
+//
+// A derived application sets its identity and size in its constructor and overrides
+// OnLoadingFinished to create its widgets. Without Init the object is headless: no
+// window, display or audio device, but LoadImage, the music interface and the widget
+// manager work (tools and tests use it so). Fatal start-up failures print one line to
+// standard error and end the process (ExitImmediately); everything else is reported
+// through ShowError. All of it runs on the main thread except LoadingWork (loading
+// thread) and Shutdown requests from other threads (honoured by the next TimedStep).
+#pragma once
+
+#include "framework/ButtonListener.h"
+#include "framework/SettingsStore.h"
+#include "framework/WidgetManager.h"
+#include "platform/Clock.h"
+#include "platform/WindowMessage.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Quilo {
+
+class CloseSignals;
+class DDImage;
+class DDInterface;
+class Dialog;
+class ImageSet;
+class WindowDisplayAdapter;
+class MusicInterface;
+class SoundManager;
+class Window;
+
+enum class DialogButtons;
+
+class ZurerEzaBase : public ButtonListener, public DialogListener {
+  public:
+    // `clock` is borrowed and must outlive the object; tests pass a FakeClock.
+    explicit ZurerEzaBase(Clock& clock = SystemClock());
+    ~ZurerEzaBase() override;
+    ZurerEzaBase(const ZurerEzaBase&) = delete;
+    ZurerEzaBase& operator=(const ZurerEzaBase&) = delete;
+
+    // DialogListener: button 1000 -> press (dialog id + 2000), 1001 -> (dialog id + 3000).
+    void DialogButtonPress(int dialogId, int buttonId) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+
+    // --- Main loop and frame timing ---
+    virtual bool TimedStep(bool allowSleep);
+    virtual void UpdateOnce();
+    virtual bool TryUpdate();
+    virtual void UpdateFraction(float fraction) { (void)fraction; }
+    virtual bool DrawIfDirty();
+    virtual void Present();
+    virtual void MainLoop();
+    virtual bool LoopStep(bool& updated);
+    virtual bool RunUntilUpdate();
+    virtual void DeleteWidgetLater(Widget* widget);
+    // Forget the time that passed while the loop was blocked.
+    void DropUpdateBacklog();
+
+    // --- Start-up and shut-down ---
+    virtual void Init();
+    virtual void Start();
+    // From another thread it only asks the main thread to shut down.
+    virtual void Shutdown();
+    [[noreturn]] void ExitImmediately(int code);
+    virtual void CreateMainWindow();
+    // Initialises the display for the main window; 0 on success, else a result code.
+    int SetupDisplay();
+
+    // --- Hooks (empty here) ---
+    virtual void BeforeInit() {}
+    virtual void OnInitFinished() {}
+    virtual void BeforeDisplayInit() {}
+    virtual void AfterDisplayInit() {}
+    virtual void BeforeWidgetSetup() {}
+    // Runs on the loading thread.
+    virtual void LoadingWork() {}
+    // Main thread, once the loading thread finished: the first place for game widgets.
+    virtual void OnLoadingFinished() {}
+    virtual void OnShutdownBegin() {}
+    virtual void OnMainLoopEnded() {}
+    virtual void OnModalOpen() {}
+    virtual void OnModalClose() {}
+    virtual void OnGotFocus() {}
+    virtual void OnLostFocus() {}
+    virtual void OnCloseRequest() {}
+    virtual void OnDisplayEvent() {}
+    virtual bool VetoChangeDirectory(const std::string& path) { return (void)path, false; }
+    virtual bool CanRestore() const { return !disabled_; }
+    // Alt+Enter and Alt+R make no beep.
+    virtual bool SwallowSysChar(int ch) const;
+    // Developer keys; false when the key was not consumed.
+    virtual bool DevKeyDown(int key) { return (void)key, false; }
+    virtual bool DevKeyDownExtended(int key, bool ctrl, bool alt) {
+        return (void)key, (void)ctrl, (void)alt, false;
+    }
+
+    // --- Settings and command line ---
+    virtual void LoadSettings();
+    virtual void SaveSettings();
+    // Applies the process's own arguments (read from the OS); an unknown option is
+    // reported and ends the program with code 0.
+    virtual void ReadCommandLine();
+    virtual void ParseCommandLine(const std::string& text);
+    virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
+    SettingsStore& Settings() { return settings_; }
+    // Replaces the settings store (tests use an in-memory one).
+    void SetSettingsStore(SettingsStore store) { settings_ = std::move(store); }
+
+    // --- Messages and input ---
+    // The window procedure: queues what the loop dispatches later, acts on the rest.
+    // Returns the message's result (0 when consumed).
+    int64_t HandleWindowMessage(const WindowMessage& message);
+    // Dispatches the oldest queued message; true while more remain queued.
+    bool DispatchDeferredMessage();
+    size_t QueuedMessageCount() const { return messageQueue_.size(); }
+    virtual void ApplyCursor();
+    void SetCursor(int number);
+    void EnableCustomCursors(bool on);
+    int GetCursor() const { return cursorNumber_; }
+
+    // --- Sound ---
+    virtual void PlayEffect(int id, int pan);
+    virtual void PlayEffect(int id);
+    virtual double GetMusicLevel() const { return musicVolume; }
+    virtual double GetEffectsLevel() const { return sfxVolume; }
+    virtual bool IsSilenced() const { return muteCount_ > 0; }
+    virtual void SetMusicLevel(double volume);
+    virtual void SetEffectsLevel(double volume);
+    virtual void Mute(bool automatic);
+    virtual void EndSilence(bool automatic);
+    // The music player; the silent one until Init (or a tool) installs another.
+    MusicInterface* GetMusicInterface() const { return musicInterface_.get(); }
+    void SetMusicInterface(std::unique_ptr<MusicInterface> music);
+    // Nullptr when headless.
+    SoundManager* GetSoundManager() const { return soundManager_.get(); }
+    void SetSoundManager(std::unique_ptr<SoundManager> sounds);
+    virtual std::unique_ptr<MusicInterface> CreateMusicPlayer();
+    // The audible sound manager Init installs; nullptr leaves the program silent.
+    virtual std::unique_ptr<SoundManager> CreateSoundManager();
+
+    // --- Images and display ---
+    // Reads a picture (through the file-access layer); nullptr when it cannot be read.
+    virtual std::unique_ptr<DDImage> LoadImage(const std::string& path, bool commitBits = true);
+    virtual void ChangeDisplayMode(bool windowed, bool hardware3D, bool force);
+    void ChangeDisplayMode(bool windowed);
+    void ChangeDisplayMode();
+    bool Is3DAccelerated() const;
+    DDInterface* GetDisplay() const { return display_.get(); }
+    Window* GetWindow() const { return window_.get(); }
+
+    // --- Messages to the user, strings, dialogs ---
+    virtual void ShowError(const std::string& text);
+    virtual void ShowMessageBox(const std::string& text, const std::string& caption);
+    std::string GetString(const std::string& key, const std::string& fallback) const;
+    void SetStringEntry(const std::string& key, const std::string& text);
+    virtual std::unique_ptr<Dialog>
+    CreateDialogObject(int id, bool modal, const std::string& header, const std::string& lines,
+                       const std::string& footer, DialogButtons buttons);
+    Dialog* ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                       const std::string& footer, DialogButtons buttons);
+    Dialog* FindDialog(int id) const;
+    // Registers (and shows) a dialog under `id`, closing any dialog already there.
+    Dialog* AttachDialog(int id, std::unique_ptr<Dialog> dialog);
+    // Removes the dialog from the screen and deletes it once the loop is back at this
+    // step; false when no dialog has the id.
+    bool CloseDialog(int id);
+    int CountDialogs() const { return int(dialogs_.size()); }
+
+    // --- Loading ---
+    virtual double GetLoadingProgress() const;
+    bool LoadingFinished() const { return loadingFinished_.load(); }
+
+    WidgetManager& GetWidgetManager() { return *widgetManager_; }
+    Clock& GetClock() { return clock_; }
+
+    // Identity and configuration: set by the derived constructor.
+    std::string companyName;
+    std::string fullCompanyName;
+    std::string productName = "Product";
+    std::string title = "ZurerEza";
+    std::string registryKey;
+    std::string changeDirTarget;
+    std::string productVersion;
+    int width = 640;
+    int height = 480;
+    bool isWindowed = true;
+    int preferredX = -1;
+    int preferredY = -1;
+    bool forcedFullscreen = false;
+    bool fullscreenFailed = false;
+    bool autoEnable3D = false; // turn acceleration on when the display test passes
+    bool save3DChoice = true;  // ask at exit whether to keep a changed 3-D choice
+    bool muteOnLostFocus = true;
+    double musicVolume = 0.85;
+    double sfxVolume = 0.85;
+
+    // Timing (see MainLoop).
+    int frameTimeMs = 10;
+    double updateMultiplier = 1.0;
+    int singleStepMode = 0; // 0 off, 1 step once, 2 frozen
+
+    // Run statistics.
+    int updateCount = 0;
+    int drawCount = 0;
+    int sleepCount = 0;
+    int dirtyUpdateCount = 0;
+    int presentCount = 0;
+    int drawTimeMs = 0;
+    int presentTimeMs = 0;
+
+    // State.
+    bool IsShuttingDown() const { return shuttingDown_; }
+    bool IsActive() const { return active_; }
+    bool IsMinimized() const { return minimized_; }
+    bool HasFocus() const { return hasFocus_; }
+    bool DebugKeysEnabled() const { return debugKeys_; }
+    bool IsRunning() const { return running_; }
+
+  protected:
+    // Starts the loading thread now (Start does this; tests may too).
+    void StartLoadingThread();
+    void RecomputeFocus();
+    void RunDeleteLaterList();
+
+    bool userClosedWindow_ = false;
+
+  private:
+    void DispatchMouse(const WindowMessage& message);
+    void DispatchKeyDown(const WindowMessage& message);
+    void PumpPlatformMessages();
+    void AccumulatePendingTime(uint32_t now);
+    void WriteRunStatistics(uint32_t startTick) const;
+    void JoinLoadingThread();
+
+    Clock& clock_;
+    std::unique_ptr<WidgetManager> widgetManager_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<WindowDisplayAdapter> displayWindow_;
+    std::unique_ptr<DDInterface> display_;
+    std::unique_ptr<ImageSet> imageSet_;
+    std::unique_ptr<SoundManager> soundManager_;
+    std::unique_ptr<MusicInterface> musicInterface_;
+    std::unique_ptr<CloseSignals> closeSignals_;
+    SettingsStore settings_;
+    std::map<std::string, std::string> strings_;
+    std::deque<WindowMessage> messageQueue_;
+    std::vector<std::pair<int, Widget*>> deleteLater_;
+    std::map<int, std::unique_ptr<Dialog>> dialogs_;
+
+    // Main loop.
+    double pendingMs_ = 0.0;
+    uint32_t pendingSampleTick_ = 0;
+    int loopState_ = 0;
+    int stepDepth_ = 0;
+    int updatesSinceDraw_ = 0;
+    bool hasPendingUpdate_ = true;
+    bool lastDrawSkipped_ = false;
+    bool forceDraw_ = false;
+    uint32_t lastDrawTick_ = 0;
+    uint32_t nextDrawAllowedTick_ = 0;
+    uint32_t lastTimerTick_ = 0;
+    bool displayLost_ = false;
+    uint32_t lastPresentRetryTick_ = 0;
+    uint32_t constructionTick_ = 0;
+
+    // Threads.
+    std::thread loadingThread_;
+    bool loadingStarted_ = false;
+    std::atomic<bool> loadingFinished_{false};
+    bool loadingHandled_ = false;
+    std::atomic<bool> shutdownRequested_{false};
+    std::thread::id mainThread_;
+
+    // Flags.
+    bool initialized_ = false;
+    bool shuttingDown_ = false;
+    bool leaveLoop_ = false;
+    bool running_ = false;
+    bool active_ = true;
+    bool minimized_ = false;
+    bool disabled_ = false;
+    bool hasFocus_ = true;
+    bool mouseInside_ = false;
+    bool debugKeys_ = false;
+    bool ctrlDown_ = false;
+    bool altDown_ = false;
+    bool customCursors_ = false;
+    bool settingsRead_ = false;
+    bool commandLineParsed_ = false;
+    bool drawing_ = false; // inside PaintScreen: presenting waits
+    bool lastShutdownOrderly_ = true;
+    int muteCount_ = 0;
+    int autoMuteCount_ = 0;
+    int cursorNumber_ = 0;
+};
+
+// The running application (set by the constructor, cleared by the destructor).
+extern ZurerEzaBase* gApp;
+
+} // namespace Quilo

@@ -1,0 +1,434 @@
+#include "platform/Window.h"
+
+#include "platform/CursorPatterns.h"
+#include "platform/SdlKeys.h"
+#include "platform/VirtualKeys.h"
+
+#include <SDL2/SDL.h>
+
+#include <array>
+
+namespace Quilo {
+namespace {
+
+struct SdlWindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct SdlRendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct SdlTextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct SdlCursorDeleter {
+    void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+using CursorHandle = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
+
+// One reference to SDL's video subsystem, released on destruction.
+class VideoReference {
+  public:
+    bool Acquire(std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no display available: ") + SDL_GetError();
+            return false;
+        }
+        held_ = true;
+        return true;
+    }
+    ~VideoReference() {
+        if (held_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+  private:
+    bool held_ = false;
+};
+
+CursorHandle MakeCursor(const detail::CursorPattern& pattern) {
+    std::array<Uint8, 32 * 4> data{};
+    std::array<Uint8, 32 * 4> mask{};
+    for (size_t row = 0; row < 32; ++row) {
+        for (size_t column = 0; column < 32; ++column) {
+            const char pixel = pattern.rows[row][column];
+            const size_t byte = row * 4 + column / 8;
+            const Uint8 bit = Uint8(0x80 >> (column % 8));
+            if (pixel == 'X') data[byte] |= bit;
+            if (pixel != ' ') mask[byte] |= bit;
+        }
+    }
+    return CursorHandle(
+        SDL_CreateCursor(data.data(), mask.data(), 32, 32, pattern.hotX, pattern.hotY));
+}
+
+SDL_SystemCursor SystemCursorFor(CursorShape shape) {
+    switch (shape) {
+    case CursorShape::TextBeam:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case CursorShape::No:
+        return SDL_SYSTEM_CURSOR_NO;
+    case CursorShape::SizeAll:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case CursorShape::SizeNeSw:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case CursorShape::SizeNs:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case CursorShape::SizeNwSe:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case CursorShape::SizeWe:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case CursorShape::Wait:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+// Appends the characters of a UTF-8 text that fit in 8 bits as Char messages.
+void AppendTypedText(const char* utf8, std::vector<WindowMessage>& out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+    for (size_t i = 0; bytes[i] != 0;) {
+        uint32_t codePoint = bytes[i];
+        size_t length = 1;
+        if (codePoint >= 0xF0) {
+            length = 4;
+        } else if (codePoint >= 0xE0) {
+            length = 3;
+        } else if (codePoint >= 0xC0) {
+            length = 2;
+            codePoint = codePoint & 0x1F;
+            if (bytes[i + 1] != 0) codePoint = (codePoint << 6) | (bytes[i + 1] & 0x3F);
+        }
+        if (codePoint < 0x100 && length <= 2) {
+            out.push_back({MessageType::Char, codePoint, 0});
+        }
+        for (size_t step = 0; step < length && bytes[i] != 0; ++step)
+            ++i;
+    }
+}
+
+} // namespace
+
+WindowArea FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return {};
+    // Scale by the smaller of the two ratios, compared without division.
+    int fittedWidth = areaWidth;
+    int fittedHeight = int(int64_t(pictureHeight) * areaWidth / pictureWidth);
+    if (int64_t(areaWidth) * pictureHeight > int64_t(areaHeight) * pictureWidth) {
+        fittedHeight = areaHeight;
+        fittedWidth = int(int64_t(pictureWidth) * areaHeight / pictureHeight);
+    }
+    return {(areaWidth - fittedWidth) / 2, (areaHeight - fittedHeight) / 2, fittedWidth,
+            fittedHeight};
+}
+
+struct Window::Impl {
+    VideoReference video;
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
+    std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer;
+    std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture;
+    CursorHandle handCursor;
+    CursorHandle draggingHandCursor;
+    std::array<CursorHandle, SDL_NUM_SYSTEM_CURSORS> systemCursors;
+    int width = 0;
+    int height = 0;
+    int lastMouseX = 0;
+    int lastMouseY = 0;
+    bool altDown = false;
+
+    void AppendKey(const SDL_KeyboardEvent& key, std::vector<WindowMessage>& out);
+    void AppendWindowEvent(const SDL_WindowEvent& event, std::vector<WindowMessage>& out);
+};
+
+std::unique_ptr<Window> Window::Create(const std::string& caption, int width, int height,
+                                       const WindowPlacement& placement, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    if (width <= 0 || height <= 0) {
+        error = "bad window size";
+        return nullptr;
+    }
+    if (!impl->video.Acquire(error)) return nullptr;
+    impl->width = width;
+    impl->height = height;
+    const int x =
+        placement.x == WindowPlacement::kCentred ? int(SDL_WINDOWPOS_CENTERED) : placement.x;
+    const int y =
+        placement.y == WindowPlacement::kCentred ? int(SDL_WINDOWPOS_CENTERED) : placement.y;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window.reset(SDL_CreateWindow(caption.c_str(), x, y, width, height, flags));
+    if (!impl->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, 0));
+    if (!impl->renderer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->texture.reset(SDL_CreateTexture(impl->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!impl->texture) {
+        error = std::string("cannot make the screen texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->handCursor = MakeCursor(detail::HandCursorPattern());
+    impl->draggingHandCursor = MakeCursor(detail::DraggingHandCursorPattern());
+    SDL_StartTextInput();
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+namespace {
+
+WindowArea QueryDesktop(bool usableOnly, std::string& error) {
+    VideoReference video;
+    if (!video.Acquire(error)) return {};
+    SDL_Rect area{};
+    const int failed =
+        usableOnly ? SDL_GetDisplayUsableBounds(0, &area) : SDL_GetDisplayBounds(0, &area);
+    if (failed != 0) {
+        error = std::string("cannot read the desktop size: ") + SDL_GetError();
+        return {};
+    }
+    return {area.x, area.y, area.w, area.h};
+}
+
+} // namespace
+
+WindowArea Window::DesktopWorkArea(std::string& error) {
+    return QueryDesktop(true, error);
+}
+
+WindowArea Window::DesktopBounds(std::string& error) {
+    return QueryDesktop(false, error);
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() = default;
+
+int Window::Width() const {
+    return impl_->width;
+}
+int Window::Height() const {
+    return impl_->height;
+}
+
+void Window::SetCaption(const std::string& caption) {
+    SDL_SetWindowTitle(impl_->window.get(), caption.c_str());
+}
+
+void Window::Show() {
+    SDL_ShowWindow(impl_->window.get());
+}
+void Window::Hide() {
+    SDL_HideWindow(impl_->window.get());
+}
+void Window::Raise() {
+    SDL_RaiseWindow(impl_->window.get());
+}
+
+bool Window::SetFullscreen(bool on) {
+    return SDL_SetWindowFullscreen(impl_->window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
+           0;
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool Window::IsMinimized() const {
+    return (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void Window::Restore() {
+    SDL_RestoreWindow(impl_->window.get());
+}
+
+void Window::GetPosition(int& x, int& y) const {
+    SDL_GetWindowPosition(impl_->window.get(), &x, &y);
+}
+
+void Window::SetPosition(int x, int y) {
+    SDL_SetWindowPosition(impl_->window.get(), x, y);
+}
+
+void Window::GetOutputSize(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(impl_->renderer.get(), &width, &height) != 0) {
+        width = 0;
+        height = 0;
+    }
+}
+
+void Window::Impl::AppendKey(const SDL_KeyboardEvent& key, std::vector<WindowMessage>& out) {
+    const int code = detail::VirtualKeyFromSdl(key.keysym.sym);
+    const bool down = key.type == SDL_KEYDOWN;
+    if (code == kVkMenu) altDown = down;
+    if (code == 0) return;
+    // With Alt held, keys arrive as system keys (which is what lets Alt+Enter and Alt+F4
+    // be told apart from plain keys).
+    const bool system = altDown || code == kVkMenu;
+    MessageType type = down ? MessageType::KeyDown : MessageType::KeyUp;
+    if (system) type = down ? MessageType::SysKeyDown : MessageType::SysKeyUp;
+    out.push_back({type, uint64_t(code), key.repeat ? 1 : 0});
+    // Control characters that text input does not deliver.
+    if (down && !system) {
+        if (code == kVkBack || code == kVkTab || code == kVkReturn || code == kVkEscape) {
+            out.push_back({MessageType::Char, uint64_t(code == kVkReturn ? '\r' : code), 0});
+        }
+    }
+}
+
+void Window::Impl::AppendWindowEvent(const SDL_WindowEvent& event,
+                                     std::vector<WindowMessage>& out) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        out.push_back({MessageType::ActivateApp, 1, 0});
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        altDown = false;
+        out.push_back({MessageType::ActivateApp, 0, 0});
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        out.push_back({MessageType::Size, uint64_t(SizeKind::Minimized), 0});
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        out.push_back({MessageType::Size, uint64_t(SizeKind::Maximized), 0});
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        out.push_back({MessageType::Size, uint64_t(SizeKind::Restored), 0});
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        out.push_back({MessageType::Move, 0, PackPoint(event.data1, event.data2)});
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        out.push_back({MessageType::Paint, 0, 0});
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        out.push_back({MessageType::Close, 0, 0});
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::PumpEvents(std::vector<WindowMessage>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            out.push_back({MessageType::Close, 0, 0});
+            break;
+        case SDL_WINDOWEVENT:
+            impl_->AppendWindowEvent(event.window, out);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            impl_->AppendKey(event.key, out);
+            break;
+        case SDL_TEXTINPUT:
+            if (!impl_->altDown) AppendTypedText(event.text.text, out);
+            break;
+        case SDL_MOUSEMOTION:
+            impl_->lastMouseX = event.motion.x;
+            impl_->lastMouseY = event.motion.y;
+            out.push_back({MessageType::MouseMove, 0, PackPoint(event.motion.x, event.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_MouseButtonEvent& b = event.button;
+            const bool down = b.type == SDL_MOUSEBUTTONDOWN;
+            // Every second click of a quick series is a double click.
+            const bool doubleClick = down && b.clicks >= 2 && b.clicks % 2 == 0;
+            MessageType type;
+            if (b.button == SDL_BUTTON_LEFT) {
+                type = !down ? MessageType::LeftButtonUp
+                             : (doubleClick ? MessageType::LeftButtonDoubleClick
+                                            : MessageType::LeftButtonDown);
+            } else if (b.button == SDL_BUTTON_RIGHT) {
+                type = !down ? MessageType::RightButtonUp
+                             : (doubleClick ? MessageType::RightButtonDoubleClick
+                                            : MessageType::RightButtonDown);
+            } else if (b.button == SDL_BUTTON_MIDDLE) {
+                type = !down ? MessageType::MiddleButtonUp
+                             : (doubleClick ? MessageType::MiddleButtonDoubleClick
+                                            : MessageType::MiddleButtonDown);
+            } else {
+                break;
+            }
+            impl_->lastMouseX = b.x;
+            impl_->lastMouseY = b.y;
+            out.push_back({type, 0, PackPoint(b.x, b.y)});
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int steps = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            out.push_back({MessageType::MouseWheel, PackWheel(steps * kWheelStep),
+                           PackPoint(impl_->lastMouseX, impl_->lastMouseY)});
+            break;
+        }
+        case SDL_DISPLAYEVENT:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            out.push_back({MessageType::DisplayChange, 0, 0});
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool Window::Present(const uint32_t* argb, int width, int height) {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    GetOutputSize(outputWidth, outputHeight);
+    return Present(argb, width, height, width * 4,
+                   FitPicture(width, height, outputWidth, outputHeight));
+}
+
+bool Window::Present(const uint32_t* argb, int width, int height, int pitchBytes,
+                     const WindowArea& dest) {
+    if (!argb || width != impl_->width || height != impl_->height || pitchBytes < width * 4) {
+        return false;
+    }
+    SDL_Renderer* renderer = impl_->renderer.get();
+    if (SDL_UpdateTexture(impl_->texture.get(), nullptr, argb, pitchBytes) != 0) return false;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect target{dest.x, dest.y, dest.width, dest.height};
+    if (SDL_RenderCopy(renderer, impl_->texture.get(), nullptr, &target) != 0) return false;
+    SDL_RenderPresent(renderer);
+    return true;
+}
+
+void Window::SetCursor(CursorShape shape) {
+    if (shape == CursorShape::None || shape == CursorShape::Custom) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_Cursor* cursor = nullptr;
+    if (shape == CursorShape::Hand) {
+        cursor = impl_->handCursor.get();
+    } else if (shape == CursorShape::DraggingHand) {
+        cursor = impl_->draggingHandCursor.get();
+    } else {
+        const SDL_SystemCursor id = SystemCursorFor(shape);
+        CursorHandle& slot = impl_->systemCursors[size_t(id)];
+        if (!slot) slot.reset(SDL_CreateSystemCursor(id));
+        cursor = slot.get();
+    }
+    if (cursor) SDL_SetCursor(cursor);
+}
+
+bool Window::PointerPosition(int& x, int& y) const {
+    if (SDL_GetMouseFocus() != impl_->window.get()) return false;
+    SDL_GetMouseState(&x, &y);
+    return true;
+}
+
+void Window::CaptureMouse(bool on) {
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+} // namespace Quilo

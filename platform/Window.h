@@ -1,0 +1,122 @@
+// Window: the program's one top-level window on SDL2. Its client area shows the game
+// picture: windowed at exactly the game size, or in desktop full screen with the picture
+// scaled to fit and centred (letterboxed). No real video-mode change ever happens.
+//
+// The window owns its SDL window, renderer, streaming texture and cursors; destroying it
+// releases them and the video subsystem reference it took. Create() returns nullptr with
+// a one-line reason when no display is available. Everything here runs on the main
+// thread, except CursorPosition(), which the cursor thread may call.
+//
+// PumpEvents() turns pending SDL events into WindowMessages in arrival order; mouse points
+// are in window pixels (the application maps them onto the picture), key messages carry
+// virtual key codes (platform/VirtualKeys.h).
+#pragma once
+
+#include "platform/WindowMessage.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quilo {
+
+// Cursor numbers the window can show (what widgets ask for through the application).
+enum class CursorShape : int {
+    Arrow = 0,
+    Hand = 1,
+    DraggingHand = 2,
+    TextBeam = 3,
+    No = 4,
+    SizeAll = 5,
+    SizeNeSw = 6,
+    SizeNs = 7,
+    SizeNwSe = 8,
+    SizeWe = 9,
+    Wait = 10,
+    None = 11,
+    Custom = 12,
+};
+
+struct WindowPlacement {
+    bool fullscreen = false;
+    // Top-left corner of the window on the desktop; kCentred centres it.
+    int x = kCentred;
+    int y = kCentred;
+    static constexpr int kCentred = -1 << 20;
+};
+
+// A rectangle in window or desktop pixels.
+struct WindowArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    constexpr bool Contains(int px, int py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
+    constexpr bool operator==(const WindowArea&) const = default;
+};
+
+// Where a picture lands when scaled to fit an area keeping its aspect, centred.
+WindowArea FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
+
+class Window {
+  public:
+    // Opens a hidden window with a client area of width x height. Returns nullptr and sets
+    // `error` (one line) when no display is available or SDL fails.
+    static std::unique_ptr<Window> Create(const std::string& caption, int width, int height,
+                                          const WindowPlacement& placement, std::string& error);
+    // The usable desktop area (without panels) and the whole desktop; an empty area with
+    // `error` set when no display is available.
+    static WindowArea DesktopWorkArea(std::string& error);
+    static WindowArea DesktopBounds(std::string& error);
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int Width() const; // the game picture's size, not the window's
+    int Height() const;
+
+    void SetCaption(const std::string& caption);
+    void Show();
+    void Hide();
+    void Raise(); // bring to the front and take the keyboard focus
+    // Desktop full screen on or off; false when the window system refuses.
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    bool IsMinimized() const;
+    void Restore();
+    // The window's outer top-left corner on the desktop.
+    void GetPosition(int& x, int& y) const;
+    void SetPosition(int x, int y);
+    // Size in pixels of the area the Present calls draw into.
+    void GetOutputSize(int& width, int& height) const;
+
+    // Appends every pending event, converted, to `out` (in arrival order).
+    void PumpEvents(std::vector<WindowMessage>& out);
+
+    // Shows a 0xAARRGGBB picture of the game size (alpha ignored), scaled to fit the
+    // window and centred, the rest black. False when the picture has the wrong size or
+    // the renderer refuses it.
+    bool Present(const uint32_t* argb, int width, int height);
+    // The same with rows `pitchBytes` apart, scaled into `dest` of the output area.
+    bool Present(const uint32_t* argb, int width, int height, int pitchBytes,
+                 const WindowArea& dest);
+
+    void SetCursor(CursorShape shape);
+    // The system pointer's position in window pixels; false when it is not over this
+    // window.
+    bool PointerPosition(int& x, int& y) const;
+    // Keeps mouse events flowing while a button is held outside the window.
+    void CaptureMouse(bool on);
+
+  private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace Quilo
