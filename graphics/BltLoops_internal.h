@@ -1,0 +1,48 @@
+// The row loops of the software Blt: a description of one clipped blit (BltJob), the
+// fast loops chosen from a table by blend case and source form, and the one generic
+// per-pixel loop that every fast loop must match pixel for pixel. Internal to graphics;
+// tests switch the fast loops off to compare.
+#pragma once
+
+#include <cstdint>
+
+namespace Quilo::detail {
+
+enum class BlendCase {
+    OpaqueDest,     // white colour onto a destination without alpha or transparency
+    WithAlpha,      // white colour onto a destination with alpha or transparency
+    Tinted,         // any other colour
+    Additive,       // additive, white colour
+    AdditiveTinted, // additive, any other colour
+};
+
+enum class SourceForm { Bits, Palette };
+
+// One clipped blit: every pointer is at the top-left pixel of the blitted area and
+// every pitch counts elements. The loops trust these values.
+struct BltJob {
+    uint32_t* dst = nullptr;
+    int dstPitch = 0;
+    SourceForm form = SourceForm::Bits;
+    const uint32_t* srcBits = nullptr;   // form Bits
+    const uint8_t* srcIndices = nullptr; // form Palette
+    const uint32_t* palette = nullptr;   // form Palette
+    int srcPitch = 0;
+    const uint8_t* alphaRuns = nullptr; // always given, pitch srcPitch
+    int width = 0;
+    int height = 0;
+    BlendCase blend = BlendCase::OpaqueDest;
+    uint32_t color = 0xFFFFFFFF;
+    bool sourceHasAlpha = false; // additive: scale by the source alpha
+};
+
+using BltLoop = void (*)(const BltJob&);
+
+// The loop for the job: a fast one from the table, or the generic one when none fits
+// or fast loops are switched off.
+BltLoop ChooseBltLoop(const BltJob& job);
+void GenericBltLoop(const BltJob& job);
+// For tests: false makes ChooseBltLoop always return the generic loop.
+void SetFastBltLoopsEnabled(bool enabled);
+
+} // namespace Quilo::detail

@@ -1,0 +1,167 @@
+#include "graphics/DDInterface.h"
+
+#include "graphics/DisplayWindow.h"
+#include "graphics/Graphics.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+namespace Quilo {
+
+namespace {
+
+constexpr const char* kResultNames[] = {
+    "RESULT_OK",
+    "RESULT_FAIL",
+    "RESULT_DD_CREATE_FAIL",
+    "RESULT_SURFACE_FAIL",
+    "RESULT_EXCLUSIVE_FAIL",
+    "RESULT_DISPCHANGE_FAIL",
+    "RESULT_INVALID_COLORDEPTH",
+};
+
+// The largest rectangle of the picture's aspect that fits the output, centred in it.
+constexpr Rect FitCentred(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || outputWidth <= 0 || outputHeight <= 0)
+        return {0, 0, pictureWidth, pictureHeight};
+    if (int64_t(outputWidth) * pictureHeight >= int64_t(outputHeight) * pictureWidth) {
+        const int width = int(int64_t(pictureWidth) * outputHeight / pictureHeight);
+        return {(outputWidth - width) / 2, 0, width, outputHeight};
+    }
+    const int height = int(int64_t(pictureHeight) * outputWidth / pictureWidth);
+    return {0, (outputHeight - height) / 2, outputWidth, height};
+}
+
+static_assert(FitCentred(1024, 768, 1920, 1080) == Rect{240, 0, 1440, 1080});
+static_assert(FitCentred(1024, 768, 1024, 768) == Rect{0, 0, 1024, 768});
+
+// Copies the pixels of from (in an array of fromPitch words per row) to the equally
+// sized to (toPitch words per row).
+void CopyArea(const uint32_t* source, int fromPitch, const Rect& from, uint32_t* dest, int toPitch,
+              const Rect& to) {
+    for (int row = 0; row < from.height; ++row)
+        std::copy_n(source + size_t(from.y + row) * size_t(fromPitch) + size_t(from.x), from.width,
+                    dest + size_t(to.y + row) * size_t(toPitch) + size_t(to.x));
+}
+
+void LogSize(const char* label, int width, int height) {
+    const int divisor = std::gcd(width, height);
+    const int ratioW = divisor ? width / divisor : 0;
+    const int ratioH = divisor ? height / divisor : 0;
+    std::fprintf(stderr, "%s %4lu x %4lu [%2d:%2d]\n", label, static_cast<unsigned long>(width),
+                 static_cast<unsigned long>(height), ratioW, ratioH);
+}
+
+} // namespace
+
+const char* DisplayResultName(int code) {
+    if (code >= 0 && code < int(std::size(kResultNames))) return kResultNames[code];
+    return "RESULT_UNKNOWN";
+}
+
+DDInterface::DDInterface(int width, int height)
+    : width_(width), height_(height), screenImage_(this) {
+    screenImage_.Create(width, height);
+    // The screen has no alpha: sprites take the opaque-destination blits.
+    screenImage_.SetSurfaceMode(false, false);
+    presentRect_ = {0, 0, width, height};
+}
+
+DDInterface::~DDInterface() = default;
+
+void DDInterface::SetLastError(const char* step, const char* reason) {
+    lastError_ = std::string(step) + ": " + reason;
+}
+
+void DDInterface::ComputePresentationRect(int outputWidth, int outputHeight) {
+    presentRect_ = FitCentred(width_, height_, outputWidth, outputHeight);
+}
+
+DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    window_ = nullptr;
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    if (!window.GetDesktopSize(desktopWidth, desktopHeight)) {
+        SetLastError("GetDesktopSize", "no display");
+        return DisplayResult::DDCreateFail;
+    }
+    if (!window.SetFullScreen(!windowed)) {
+        SetLastError(windowed ? "SetCooperativeLevel Windowed" : "SetDisplayMode FullScreen",
+                     "the window refused the mode");
+        return windowed ? DisplayResult::ExclusiveFail : DisplayResult::DispChangeFail;
+    }
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (!window.GetOutputSize(outputWidth, outputHeight)) {
+        SetLastError(windowed ? "CreateSurface Windowed Primary"
+                              : "CreateSurface FullScreen Primary",
+                     "no drawable area");
+        return DisplayResult::SurfaceFail;
+    }
+    if (screenImage_.GetWidth() != width_ || screenImage_.GetHeight() != height_) {
+        SetLastError("CreateSurface DrawSurface", "out of memory");
+        return DisplayResult::SurfaceFail;
+    }
+    static_cast<NativeDisplay&>(*this) = kNativeArgb8888;
+    window_ = &window;
+    windowed_ = windowed;
+    ComputePresentationRect(outputWidth, outputHeight);
+    LogSize("Application requests", width_, height_);
+    LogSize("Desktop is          ", desktopWidth, desktopHeight);
+    LogSize(windowed ? "Window is           " : "Display is          ", outputWidth, outputHeight);
+    LogSize("Draw buffer is      ", width_, height_);
+    return DisplayResult::Ok;
+}
+
+void DDInterface::SetCursorImage(Image* image) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    cursorImage_ = image;
+}
+
+void DDInterface::SetCursorPos(int x, int y) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    cursorX_ = x;
+    cursorY_ = y;
+}
+
+bool DDInterface::Redraw(const Rect*) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (!window_) return false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (window_->GetOutputSize(outputWidth, outputHeight))
+        ComputePresentationRect(outputWidth, outputHeight);
+
+    // Draw the cursor over the frame, present, then put the screen pixels back.
+    Rect cursorArea;
+    if (cursorImage_) {
+        cursorArea = Rect{cursorX_, cursorY_, cursorImage_->GetWidth(), cursorImage_->GetHeight()}
+                         .Intersection({0, 0, width_, height_});
+        if (!cursorArea.IsEmpty()) {
+            cursorSaveArea_.resize(size_t(cursorArea.width) * size_t(cursorArea.height));
+            CopyArea(screenImage_.GetPixels(), width_, cursorArea, cursorSaveArea_.data(),
+                     cursorArea.width, {0, 0, cursorArea.width, cursorArea.height});
+            Graphics onScreen(screenImage_);
+            onScreen.DrawImage(*cursorImage_, cursorX_, cursorY_);
+        }
+    }
+    const bool shown = window_->Present(screenImage_.GetPixels(), width_, height_,
+                                        width_ * int(sizeof(uint32_t)), presentRect_);
+    if (cursorImage_ && !cursorArea.IsEmpty())
+        CopyArea(cursorSaveArea_.data(), cursorArea.width,
+                 {0, 0, cursorArea.width, cursorArea.height}, screenImage_.GetPixels(), width_,
+                 cursorArea);
+    if (!shown)
+        SetLastError(windowed_ ? "Redraw Windowed" : "Redraw FullScreen Blt",
+                     "the window refused the frame");
+    return shown;
+}
+
+bool DDInterface::Test3D(std::string& failureReason) const {
+    failureReason = "not available";
+    return false;
+}
+
+} // namespace Quilo

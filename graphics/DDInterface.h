@@ -1,0 +1,100 @@
+// DDInterface: the display. It owns the screen image (a DDImage of the requested size,
+// the destination of all drawing each frame), describes the screen's 32-bit layout as a
+// NativeDisplay, presents finished frames through a DisplayWindow (borrowed; must outlive
+// the display), draws the software cursor over the presented frame, keeps the critical
+// section the application uses for its image registry, and records the text of the last
+// failing step ("step: reason"). Initialisation returns a DisplayResult code; Redraw
+// returns false while the display is not ready. 3-D acceleration is not available: the
+// capability test reports so and drawing always takes the software path.
+#pragma once
+
+#include "graphics/DDImage.h"
+#include "graphics/NativeDisplay.h"
+#include "graphics/Rect.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Quilo {
+
+class DisplayWindow;
+class Image;
+
+enum class DisplayResult : int {
+    Ok = 0,
+    Fail = 1,
+    DDCreateFail = 2,
+    SurfaceFail = 3,
+    ExclusiveFail = 4,
+    DispChangeFail = 5,
+    InvalidColorDepth = 6,
+    AcceleratedFail = 7,
+};
+
+// "RESULT_OK" .. "RESULT_INVALID_COLORDEPTH"; any unknown code gives "RESULT_UNKNOWN".
+const char* DisplayResultName(int code);
+
+class DDInterface : public NativeDisplay {
+  public:
+    static constexpr int kRefreshRate = 60;
+
+    DDInterface(int width = 1024, int height = 768);
+    ~DDInterface();
+    DDInterface(const DDInterface&) = delete;
+    DDInterface& operator=(const DDInterface&) = delete;
+
+    // Holds the lock for its duration. Windowed shows the picture 1:1 in the window;
+    // full screen covers the desktop and scales the picture to its height, centred.
+    DisplayResult InitDisplay(DisplayWindow& window, bool windowed);
+    bool IsInitialised() const { return window_ != nullptr; }
+    bool IsWindowed() const { return windowed_; }
+
+    // Presents the screen image, with the cursor over it; rect limits the part that
+    // changed (the whole frame is shown either way). False when not initialised or the
+    // window refused the frame.
+    bool Redraw(const Rect* rect = nullptr);
+
+    DDImage& GetScreenImage() { return screenImage_; }
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    // Where the picture lands inside the window's output area.
+    const Rect& GetPresentationRect() const { return presentRect_; }
+    int GetRefreshRate() const { return kRefreshRate; }
+    int GetMillisecondsPerFrame() const { return 1000 / kRefreshRate; }
+    std::recursive_mutex& GetCriticalSection() { return lock_; }
+    const std::string& GetLastError() const { return lastError_; }
+
+    // The software cursor: an image (borrowed, may be none) drawn with its top-left at the
+    // position over every presented frame; the screen area under it is saved and restored,
+    // so the screen image never keeps it.
+    void SetCursorImage(Image* image);
+    void SetCursorPos(int x, int y);
+
+    // Acceleration is never available here: the switch stays off.
+    void SetAccelerationEnabled(bool) {}
+    bool IsAccelerated() const { return false; }
+    // The 3-D capability test; always fails with failureReason "not available".
+    bool Test3D(std::string& failureReason) const;
+
+  private:
+    void SetLastError(const char* step, const char* reason);
+    void ComputePresentationRect(int outputWidth, int outputHeight);
+
+    int width_;
+    int height_;
+    DDImage screenImage_;
+    // The screen pixels under the cursor while a frame with the cursor is presented.
+    std::vector<uint32_t> cursorSaveArea_;
+    DisplayWindow* window_ = nullptr;
+    bool windowed_ = true;
+    Rect presentRect_;
+    Image* cursorImage_ = nullptr;
+    int cursorX_ = 0;
+    int cursorY_ = 0;
+    std::recursive_mutex lock_;
+    std::string lastError_;
+};
+
+} // namespace Quilo

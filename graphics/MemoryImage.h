@@ -1,0 +1,129 @@
+// MemoryImage: the software image. It keeps its picture in one of three forms: plain
+// 0xAARRGGBB bits (width·height words plus the guard word kGuardWord), palettised (a
+// 256-entry colour table and one index byte per pixel, no bits) or purged (only the
+// premultiplied native copy). GetPixels always turns it back into plain bits. Derived
+// buffers (native premultiplied copy, run-length alpha, run-length additive) are caches:
+// built lazily by their getters, dropped by MarkPixelsChanged. The image owns all of them.
+//
+// Every drawing operation of Image is implemented here in software (MemoryImageDraw*.cpp):
+// it calls GetPixels once at the start and MarkPixelsChanged once at the end. A source
+// that is not a MemoryImage is not drawn.
+//
+// Failure: sizes beyond kMaxPixels (or negative) are refused: Create and SetPixels return
+// false and leave the image unchanged; ConvertToPalette returns false and leaves plain bits.
+#pragma once
+
+#include "graphics/Image.h"
+#include "graphics/NativeDisplay.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Quilo {
+
+class ImageRegistry;
+
+class MemoryImage : public Image {
+  public:
+    static constexpr uint32_t kGuardWord = 0x4BEEFADE;
+    // Largest pixel count we allocate (8192 x 8192).
+    static constexpr int64_t kMaxPixels = int64_t(1) << 26;
+
+    MemoryImage();
+    MemoryImage(const MemoryImage& other);
+    ~MemoryImage() override;
+
+    // The pixel array (width·height words then the guard word), made from the palette or
+    // the native copy, or zero-filled, when absent. Never null.
+    uint32_t* GetPixels();
+    // Frees the bits and takes the new size; the pixels appear, all 0, on the next
+    // GetPixels. Both transparency flags become true.
+    bool Create(int width, int height);
+    // Copies width·height words from bits (not kept). Passing the image's own array does
+    // nothing. commitBits recomputes the transparency flags at once.
+    bool SetPixels(const uint32_t* bits, int width, int height, bool commitBits = true);
+    // Sets every pixel to 0.
+    void Clear();
+
+    // Palettises when at most 256 distinct colours occur; exact, never approximated.
+    bool ConvertToPalette();
+    bool IsPalettised() const { return colorTable_ != nullptr; }
+    const uint32_t* GetColorTable() const { return colorTable_.get(); }
+    const uint8_t* GetColorIndices() const { return colorIndices_.get(); }
+    bool HasBits() const { return bits_ != nullptr; }
+
+    void MarkPixelsChanged();
+    // Recomputes HasTransparency and HasAlpha if the pixels changed and no mode is forced.
+    void MaterialisePixels();
+    bool HasTransparency() const { return hasTransparency_; }
+    bool HasAlpha() const { return hasAlpha_; }
+    int GetBitsChangedCount() const { return bitsChangedCount_; }
+    void SetSurfaceMode(bool hasTransparency, bool hasAlpha);
+    void MarkVolatile(bool isVolatile) { volatile_ = isVolatile; }
+    bool IsVolatile() const { return volatile_; }
+
+    // Premultiplied copy in the display's layout: 256 entries when palettised, else one
+    // word per pixel. Owned by the image, valid until the pixels change.
+    const uint32_t* GetPremultipliedCopy(const NativeDisplay& display);
+    // Run lengths of the alpha classes (0, 255, other): byte i tells how many pixels from
+    // i on, within the row, share pixel i's class (capped at 255).
+    const uint8_t* GetAlphaRuns();
+    // As GetAlphaRuns for the classes "colour part of the native word is 0" / "is not".
+    const uint8_t* GetAdditiveRuns(const NativeDisplay& display);
+
+    void DropPixels();
+    void DropSoftwareCaches();
+    void DropTextureCaches();
+    void DropExtraCaches();
+    void DropNativeCopy();
+    // Re-applies the chosen memory form (palette, purged bits) after buffers were dropped.
+    void Reinitialise();
+
+    void FillRect(const Rect& rect, const Color& color, DrawMode mode) override;
+    void ClearRect(const Rect& rect) override;
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color,
+                  DrawMode mode) override;
+    void DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color) override;
+    void FillSpansWithCoverage(const Span* spans, int count, const Color& color, DrawMode mode,
+                               const uint8_t* coverage, int coverX, int coverY,
+                               int coverWidth) override;
+    void Blt(Image& src, int x, int y, const Rect& srcRect, const Color& color,
+             DrawMode mode) override;
+    void BltSubpixel(Image& src, float x, float y, const Rect& srcRect, const Rect& clipRect,
+                     const Color& color, DrawMode mode) override;
+    void BltTurned(Image& src, float x, float y, const Rect& srcRect, const Rect& clipRect,
+                   const Color& color, DrawMode mode, double angle, float centerX,
+                   float centerY) override;
+    void StretchBlt(Image& src, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                    const Color& color, DrawMode mode, bool fastStretch) override;
+    void BltTransformed(Image& src, float x, float y, const Matrix3& matrix, const Rect& clipRect,
+                        const Color& color, DrawMode mode, const Rect& srcRect,
+                        bool blend) override;
+    void BltTexturedTriangles(Image& src, const TriVertex (*triangles)[3], int count,
+                              const Rect& clipRect, const Color& color, DrawMode mode, float tx,
+                              float ty, bool blend) override;
+
+  private:
+    bool AllocateBits();
+    void FreeDerived();
+
+    std::unique_ptr<uint32_t[]> bits_;
+    int bitsChangedCount_ = 0;
+    std::unique_ptr<uint32_t[]> colorTable_;
+    std::unique_ptr<uint8_t[]> colorIndices_;
+    bool forcedMode_ = false;
+    bool hasTransparency_ = false;
+    bool hasAlpha_ = false;
+    bool volatile_ = false;
+    bool purgeBits_ = false;
+    bool wantPalette_ = false;
+    std::unique_ptr<uint32_t[]> nativeAlphaData_;
+    // The layout nativeAlphaData_ was built in, so that it converts back exactly.
+    NativeDisplay nativeLayout_;
+    std::unique_ptr<uint8_t[]> alphaRuns_;
+    std::unique_ptr<uint8_t[]> additiveRuns_;
+    bool bitsChanged_ = false;
+    ImageRegistry* registry_ = nullptr;
+};
+
+} // namespace Quilo

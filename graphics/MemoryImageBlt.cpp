@@ -1,0 +1,70 @@
+// MemoryImage::Blt: validates and clips once, describes the blit as a BltJob and runs
+// the loop chosen for it.
+#include "graphics/BltLoops_internal.h"
+#include "graphics/MemoryImage.h"
+
+namespace Quilo {
+
+namespace {
+
+constexpr bool IsWhite(const Color& c) {
+    return c == kWhite;
+}
+
+detail::BlendCase ChooseBlendCase(DrawMode mode, const Color& color, bool destHasAlpha) {
+    if (mode == DrawMode::Additive)
+        return IsWhite(color) ? detail::BlendCase::Additive : detail::BlendCase::AdditiveTinted;
+    if (!IsWhite(color)) return detail::BlendCase::Tinted;
+    return destHasAlpha ? detail::BlendCase::WithAlpha : detail::BlendCase::OpaqueDest;
+}
+
+} // namespace
+
+void MemoryImage::Blt(Image& src, int x, int y, const Rect& srcRect, const Color& color,
+                      DrawMode mode) {
+    auto* source = dynamic_cast<MemoryImage*>(&src);
+    if (!source) return;
+    source->SetDrawn(true);
+    if (mode != DrawMode::Normal && mode != DrawMode::Additive) return;
+    if (source == this) {
+        // Overlapping rows of one array would read pixels already written.
+        MemoryImage copy(*this);
+        Blt(copy, x, y, srcRect, color, mode);
+        return;
+    }
+
+    // Clip the source rectangle to the source, then the destination to this image.
+    Rect from = srcRect.Intersection({0, 0, source->width_, source->height_});
+    Rect to{x + from.x - srcRect.x, y + from.y - srcRect.y, from.width, from.height};
+    const Rect clipped = to.Intersection({0, 0, width_, height_});
+    if (from.IsEmpty() || clipped.IsEmpty()) return;
+    from.x += clipped.x - to.x;
+    from.y += clipped.y - to.y;
+    to = clipped;
+
+    uint32_t* pixels = GetPixels();
+    source->MaterialisePixels();
+    detail::BltJob job;
+    job.dst = pixels + size_t(to.y) * size_t(width_) + size_t(to.x);
+    job.dstPitch = width_;
+    job.alphaRuns =
+        source->GetAlphaRuns() + size_t(from.y) * size_t(source->width_) + size_t(from.x);
+    const size_t srcOffset = size_t(from.y) * size_t(source->width_) + size_t(from.x);
+    if (source->colorTable_) {
+        job.form = detail::SourceForm::Palette;
+        job.palette = source->colorTable_.get();
+        job.srcIndices = source->colorIndices_.get() + srcOffset;
+    } else {
+        job.srcBits = source->GetPixels() + srcOffset;
+    }
+    job.srcPitch = source->width_;
+    job.width = to.width;
+    job.height = to.height;
+    job.blend = ChooseBlendCase(mode, color, hasAlpha_ || hasTransparency_);
+    job.color = color.ToPacked();
+    job.sourceHasAlpha = source->hasAlpha_;
+    detail::ChooseBltLoop(job)(job);
+    MarkPixelsChanged();
+}
+
+} // namespace Quilo
