@@ -1,0 +1,158 @@
+#include "audio/WaveFile.h"
+
+#include "audio/ByteReader.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Quilo {
+namespace {
+
+// Names longer than this are cut to it when a "dep " chunk is read.
+constexpr size_t kMaxDepName = 255;
+
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Put64(std::vector<uint8_t>& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+bool DependencyIsCurrent(std::span<const uint8_t> chunk, const FileTimeLookup& fileTime) {
+    ByteReader in(chunk);
+    uint16_t length = 0;
+    if (!in.Le16(length)) return false;
+    const size_t nameLength = std::min<size_t>(length, kMaxDepName);
+    const auto name = in.Take(nameLength);
+    uint64_t stored = 0;
+    if (name.size() != nameLength || !in.Le64(stored)) return false;
+    const std::string source(name.begin(), name.end());
+    return fileTime(source) == stored;
+}
+
+} // namespace
+
+std::optional<PcmSound> ReadWave(std::span<const uint8_t> bytes, const FileTimeLookup& fileTime) {
+    ByteReader in(bytes);
+    uint32_t riffSize = 0;
+    if (!in.Tag("RIFF") || !in.Le32(riffSize) || !in.Tag("WAVE")) return std::nullopt;
+    PcmSound sound;
+    sound.format = {1, 22050, 16};
+    uint8_t key = 0;
+    while (!in.AtEnd()) {
+        char id[4] = {};
+        uint32_t size = 0;
+        const auto idBytes = in.Take(4);
+        if (idBytes.size() != 4 || !in.Le32(size)) break;
+        std::copy(idBytes.begin(), idBytes.end(), id);
+        const auto chunk = in.Take(size);
+        const std::string_view tag(id, 4);
+        if (chunk.size() != size) {
+            SDL_Log("WAVE chunk \"%.4s\" runs past the end of the file", id);
+            return std::nullopt;
+        }
+        ByteReader fields(chunk);
+        if (tag == "fmt ") {
+            uint16_t formatTag = 0, channels = 0, blockAlign = 0, bits = 0;
+            uint32_t rate = 0, bytesPerSecond = 0;
+            if (!fields.Le16(formatTag) || !fields.Le16(channels) || !fields.Le32(rate) ||
+                !fields.Le32(bytesPerSecond) || !fields.Le16(blockAlign) || !fields.Le16(bits)) {
+                SDL_Log("WAVE format chunk too short");
+                return std::nullopt;
+            }
+            if (formatTag != 1) {
+                SDL_Log("WAVE format %u is not PCM", formatTag);
+                return std::nullopt;
+            }
+            sound.format = {channels, static_cast<int>(std::min<uint32_t>(rate, INT32_MAX)), bits};
+        } else if (tag == "dep ") {
+            if (!DependencyIsCurrent(chunk, fileTime)) return std::nullopt;
+        } else if (tag == "xor ") {
+            if (!chunk.empty()) key = chunk[0];
+        } else if (tag == "data") {
+            if (!sound.format.IsPlayable()) {
+                SDL_Log("WAVE layout (%d channels, %d Hz, %d bits) cannot be played",
+                        sound.format.channels, sound.format.sampleRate, sound.format.bitsPerSample);
+                return std::nullopt;
+            }
+            sound.samples.assign(chunk.begin(), chunk.end());
+            if (key != 0) {
+                for (uint8_t& b : sound.samples)
+                    b ^= key;
+            }
+            return sound;
+        }
+    }
+    SDL_Log("WAVE file has no complete data chunk");
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>>
+MakeCacheFile(const PcmSound& sound, const std::string& sourceName, uint64_t sourceTime) {
+    if (sourceName.size() > kMaxDepName) return std::nullopt;
+    const auto nameLength = static_cast<uint32_t>(sourceName.size());
+    const auto dataSize = static_cast<uint64_t>(sound.samples.size());
+    const uint64_t total = 71 + nameLength + dataSize;
+    if (total > UINT32_MAX) return std::nullopt;
+    const auto blockAlign = static_cast<uint16_t>(sound.format.BlockAlign());
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(total));
+    PutTag(out, "RIFF");
+    Put32(out, static_cast<uint32_t>(total - 8));
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, static_cast<uint16_t>(sound.format.channels));
+    Put32(out, static_cast<uint32_t>(sound.format.sampleRate));
+    Put32(out, static_cast<uint32_t>(sound.format.sampleRate) * blockAlign);
+    Put16(out, blockAlign);
+    Put16(out, static_cast<uint16_t>(sound.format.bitsPerSample));
+    PutTag(out, "dep ");
+    Put32(out, nameLength + 10);
+    Put16(out, static_cast<uint16_t>(nameLength));
+    out.insert(out.end(), sourceName.begin(), sourceName.end());
+    Put64(out, sourceTime);
+    PutTag(out, "xor ");
+    Put32(out, 1);
+    out.push_back(kCacheKey);
+    PutTag(out, "data");
+    Put32(out, static_cast<uint32_t>(dataSize));
+    for (const uint8_t b : sound.samples)
+        out.push_back(b ^ kCacheKey);
+    return out;
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string temporary = path + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        SDL_Log("Cannot write %s", temporary.c_str());
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    std::error_code error;
+    if (!written || !closed) {
+        SDL_Log("Writing %s failed", temporary.c_str());
+    } else {
+        std::filesystem::rename(temporary, path, error);
+        if (!error) return true;
+        SDL_Log("Cannot replace %s: %s", path.c_str(), error.message().c_str());
+    }
+    std::filesystem::remove(temporary, error);
+    return false;
+}
+
+} // namespace Quilo

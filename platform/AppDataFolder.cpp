@@ -1,0 +1,40 @@
+#include "platform/AppDataFolder.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace Quilo {
+
+std::string AppDataFolder(const std::string& company, const std::string& product) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        std::filesystem::path folder(xdg);
+        if (!company.empty()) folder /= company;
+        folder /= product;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (!error) return folder.string() + "/";
+        SDL_Log("Cannot create %s: %s", folder.c_str(), error.message().c_str());
+        return "";
+    }
+    char* pref = SDL_GetPrefPath(company.empty() ? nullptr : company.c_str(), product.c_str());
+    if (pref == nullptr) {
+        SDL_Log("No application-data folder: %s", SDL_GetError());
+        return "";
+    }
+    std::string folder(pref);
+    SDL_free(pref);
+    return folder;
+}
+
+uint64_t LastWriteTime(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return 0;
+    return static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
+           static_cast<uint64_t>(info.st_mtim.tv_nsec);
+}
+
+} // namespace Quilo

@@ -1,0 +1,138 @@
+#include "audio/SoundDecoders.h"
+#include "audio/WaveFile.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace Quilo {
+namespace {
+
+using Decoder = std::function<std::optional<PcmSound>(std::span<const uint8_t>)>;
+
+std::optional<PcmSound> DecodeWave(std::span<const uint8_t> bytes) {
+    return ReadWave(bytes, [](const std::string&) { return uint64_t{0}; });
+}
+
+struct Corpus {
+    const char* folder;
+    Decoder decode;
+};
+
+const Corpus kCorpora[] = {
+    {"wav", DecodeWave},
+    {"au", DecodeAu},
+    {"ogg", DecodeOgg},
+};
+
+TEST(SoundDecodersTest, AgreeWithTheSharedCorpora) {
+    for (const Corpus& corpus : kCorpora) {
+        const std::string folder = std::string(ZUBBOS_TESTDATA_DIR) + "/" + corpus.folder;
+        const auto rows = test::ReadExpectations(folder);
+        ASSERT_FALSE(rows.empty()) << folder;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.file);
+            const auto bytes = test::ReadBytes(folder + "/" + row.file);
+            ASSERT_FALSE(bytes.empty());
+            const auto sound = corpus.decode(bytes);
+            if (row.expect == "none") {
+                EXPECT_FALSE(sound.has_value());
+                continue;
+            }
+            if (row.expect != "sound") continue;
+            ASSERT_TRUE(sound.has_value());
+            EXPECT_EQ(sound->format.channels, row.channels);
+            EXPECT_EQ(sound->format.sampleRate, row.rate);
+            EXPECT_EQ(sound->format.bitsPerSample, row.bits);
+            ASSERT_EQ(sound->samples.size(), row.pcmBytes);
+            if (!row.expectedFile.empty()) {
+                EXPECT_TRUE(sound->samples == test::ReadBytes(folder + "/" + row.expectedFile));
+            } else {
+                EXPECT_EQ(test::Sha256Hex(sound->samples), row.pcmSha256);
+            }
+        }
+    }
+}
+
+TEST(SoundDecodersTest, CutFilesLoadNothing) {
+    const std::pair<Decoder, std::string> files[] = {
+        {DecodeWave, "wav/cpython/pluck-pcm16.wav"},
+        {DecodeAu, "au/cpython/pluck-ulaw.au"},
+        {DecodeOgg, "ogg/freedesktop/dialog-information.ogg"},
+        {DecodeOgg, "ogg/freedesktop/phone-outgoing-calling.ogg"},
+    };
+    for (const auto& [decode, name] : files) {
+        const auto bytes = test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/" + name);
+        ASSERT_TRUE(decode(bytes).has_value()) << name;
+        for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 97) {
+            EXPECT_FALSE(decode(std::span(bytes).first(cut)).has_value()) << name << " at " << cut;
+        }
+        EXPECT_FALSE(decode(std::span(bytes).first(bytes.size() - 1)).has_value()) << name;
+    }
+}
+
+TEST(SoundDecodersTest, CorruptBytesNeverCrash) {
+    const char* names[] = {"wav/cpython/pluck-pcm8.wav", "au/cpython/pluck-pcm8.au",
+                           "ogg/freedesktop/bell.ogg"};
+    for (const char* name : names) {
+        auto bytes = test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/" + name);
+        // A fixed pattern of damage over headers and payload, decoded by every reader.
+        for (size_t i = 0; i < bytes.size(); i += 1 + i / 3) {
+            bytes[i] ^= static_cast<uint8_t>(0x5A + i);
+            for (const auto& corpus : kCorpora)
+                corpus.decode(bytes);
+        }
+    }
+    SUCCEED();
+}
+
+TEST(SoundDecodersTest, WaveHeaderRules) {
+    auto wave = [](std::vector<uint8_t> chunks) {
+        std::vector<uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+        file.insert(file.end(), chunks.begin(), chunks.end());
+        return file;
+    };
+    const std::vector<uint8_t> data = {'d', 'a', 't', 'a', 4, 0, 0, 0, 1, 2, 3, 4};
+    const std::vector<uint8_t> xorKey = {'x', 'o', 'r', ' ', 1, 0, 0, 0, 0xFF};
+    const std::vector<uint8_t> adpcm = {'f',  'm',  't', ' ', 16, 0, 0, 0, 2, 0, 1,  0,
+                                        0x44, 0xAC, 0,   0,   0,  0, 0, 0, 2, 0, 16, 0};
+    // Without a format chunk: mono 22050 Hz 16 bits.
+    const auto plain = DecodeWave(wave(data));
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->format.channels, 1);
+    EXPECT_EQ(plain->format.sampleRate, 22050);
+    EXPECT_EQ(plain->format.bitsPerSample, 16);
+    EXPECT_EQ(plain->samples, (std::vector<uint8_t>{1, 2, 3, 4}));
+
+    std::vector<uint8_t> keyed = xorKey;
+    keyed.insert(keyed.end(), data.begin(), data.end());
+    EXPECT_EQ(DecodeWave(wave(keyed))->samples, (std::vector<uint8_t>{0xFE, 0xFD, 0xFC, 0xFB}));
+
+    std::vector<uint8_t> compressed = adpcm;
+    compressed.insert(compressed.end(), data.begin(), data.end());
+    EXPECT_FALSE(DecodeWave(wave(compressed)).has_value());
+    EXPECT_FALSE(DecodeWave(wave({})).has_value());
+    auto notRiff = wave(data);
+    notRiff[0] = 'X';
+    EXPECT_FALSE(DecodeWave(notRiff).has_value());
+}
+
+TEST(SoundDecodersTest, MuLawExpansionMatchesG711) {
+    EXPECT_EQ(MuLawToLinear(0x00), -32124);
+    EXPECT_EQ(MuLawToLinear(0x80), 32124);
+    EXPECT_EQ(MuLawToLinear(0xFF), 0);
+    EXPECT_EQ(MuLawToLinear(0x7F), 0);
+    EXPECT_EQ(MuLawToLinear(0xF0), 120);
+}
+
+TEST(SoundDecodersTest, Mp3DecoderRefusesWhatIsNotMp3) {
+    const auto wave = test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/wav/cpython/sndhdr.wav");
+    EXPECT_FALSE(DecodeMp3(wave).has_value());
+    EXPECT_FALSE(DecodeMp3({}).has_value());
+}
+
+} // namespace
+} // namespace Quilo
