@@ -73,14 +73,18 @@ void DSoundInstance::Halt() {
     mixer->SetPosition(voice, 0);
 }
 
-bool DSoundInstance::IsPlaying() { return hasPlayed && mixer && mixer->IsPlaying(voice); }
+bool DSoundInstance::IsPlaying() {
+    return hasPlayed && mixer && mixer->IsPlaying(voice);
+}
 
 bool DSoundInstance::IsDone() {
     if (!released && autoRelease && hasPlayed && !IsPlaying()) Release();
     return released;
 }
 
-double DSoundInstance::GetVolume() { return volume; }
+double DSoundInstance::GetVolume() {
+    return volume;
+}
 
 void DSoundInstance::RehupVolume() {
     if (!mixer) return;

@@ -30,7 +30,9 @@ DSoundManager::~DSoundManager() {
     FreeAllSounds();
 }
 
-bool DSoundManager::Initialized() { return mixer != nullptr; }
+bool DSoundManager::Initialized() {
+    return mixer != nullptr;
+}
 
 int DSoundManager::LoadSound(const std::string& fileName) {
     for (int id = 0; id < kMaxSounds; ++id) {
@@ -124,14 +126,18 @@ int DSoundManager::FindChannel() {
 }
 
 void DSoundManager::FreeAllSounds() {
-    for (unsigned id = 0; id < kMaxSounds; ++id) FreeSound(id);
+    for (unsigned id = 0; id < kMaxSounds; ++id)
+        FreeSound(id);
 }
 
 void DSoundManager::FreeAllPlaybacks() {
-    for (auto& instance : channels) instance.reset();
+    for (auto& instance : channels)
+        instance.reset();
 }
 
-double DSoundManager::ReadMixerVolume() { return mixer ? mixer->MasterGain() : 0.0; }
+double DSoundManager::ReadMixerVolume() {
+    return mixer ? mixer->MasterGain() : 0.0;
+}
 
 void DSoundManager::WriteMixerVolume(double volume) {
     if (mixer) mixer->SetMasterGain(volume);
@@ -156,7 +162,8 @@ int DSoundManager::FindFreeSoundId() {
 
 int DSoundManager::CountSounds() {
     int count = 0;
-    for (const auto& sound : sounds) count += sound ? 1 : 0;
+    for (const auto& sound : sounds)
+        count += sound ? 1 : 0;
     return count;
 }
 

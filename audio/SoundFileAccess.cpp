@@ -1,23 +1,28 @@
 #include "audio/SoundFileAccess.h"
 
-#include <cstdio>
-#include <memory>
+#include "files/PakInterface.h"
 
 namespace Quilo {
 
 std::optional<std::vector<uint8_t>> ReadSoundFile(const std::string& path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    for (;;) {
-        const size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        if (got == 0) break;
-        if (bytes.size() + got > kMaxSoundFileBytes) return std::nullopt;
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    PakFileHandle file(PakOpen(path, "rb"));
+    if (!file || PakSeek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
+    const int64_t size = PakTell(file.get());
+    if (size < 0 || static_cast<uint64_t>(size) > kMaxSoundFileBytes ||
+        PakSeek(file.get(), 0, SEEK_SET) != 0) {
+        return std::nullopt;
     }
-    if (std::ferror(file.get())) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (PakRead(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
     return bytes;
+}
+
+uint64_t SoundFileTime(const std::string& path) {
+    PakFindData found;
+    PakSearch* search = PakFindFirstFile(path, &found);
+    if (search == nullptr) return 0;
+    PakFindClose(search);
+    return (found.attributes & PakFindData::kDirectory) != 0 ? 0 : found.writeTime;
 }
 
 } // namespace Quilo

@@ -3,10 +3,11 @@
 #include "audio/SoundDecoders.h"
 #include "audio/SoundFileAccess.h"
 #include "audio/WaveFile.h"
-#include "platform/AppDataFolder.h"
+#include "files/AtomicFile.h"
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace Quilo {
@@ -15,13 +16,19 @@ namespace {
 std::optional<PcmSound> ReadWaveFile(const std::string& path) {
     const auto bytes = ReadSoundFile(path);
     if (!bytes) return std::nullopt;
-    return ReadWave(*bytes, LastWriteTime);
+    return ReadWave(*bytes, SoundFileTime);
 }
 
 void WriteCache(const std::string& cacheFileName, const PcmSound& sound,
                 const std::string& sourceName) {
-    const auto bytes = MakeCacheFile(sound, sourceName, LastWriteTime(sourceName));
-    if (bytes) WriteFileAtomically(cacheFileName, *bytes);
+    const auto bytes = MakeCacheFile(sound, sourceName, SoundFileTime(sourceName));
+    if (!bytes) return;
+    AtomicFile file(cacheFileName);
+    if (!file.Stream() ||
+        std::fwrite(bytes->data(), 1, bytes->size(), file.Stream()) != bytes->size() ||
+        !file.Commit()) {
+        SDL_Log("Cannot write the sound cache %s", cacheFileName.c_str());
+    }
 }
 
 } // namespace

@@ -4,9 +4,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-#include <filesystem>
-
 namespace Quilo {
 namespace {
 
@@ -132,27 +129,6 @@ MakeCacheFile(const PcmSound& sound, const std::string& sourceName, uint64_t sou
     for (const uint8_t b : sound.samples)
         out.push_back(b ^ kCacheKey);
     return out;
-}
-
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        SDL_Log("Cannot write %s", temporary.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (!written || !closed) {
-        SDL_Log("Writing %s failed", temporary.c_str());
-    } else {
-        std::filesystem::rename(temporary, path, error);
-        if (!error) return true;
-        SDL_Log("Cannot replace %s: %s", path.c_str(), error.message().c_str());
-    }
-    std::filesystem::remove(temporary, error);
-    return false;
 }
 
 } // namespace Quilo

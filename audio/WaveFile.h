@@ -32,8 +32,4 @@ std::optional<PcmSound> ReadWave(std::span<const uint8_t> bytes, const FileTimeL
 std::optional<std::vector<uint8_t>>
 MakeCacheFile(const PcmSound& sound, const std::string& sourceName, uint64_t sourceTime);
 
-// Writes bytes to path through a temporary file renamed into place, so a crash or a full
-// disk never leaves a half-written file behind. False (and logged) on failure.
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
-
 } // namespace Quilo

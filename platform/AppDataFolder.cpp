@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace Quilo {
 
@@ -28,13 +27,6 @@ std::string AppDataFolder(const std::string& company, const std::string& product
     std::string folder(pref);
     SDL_free(pref);
     return folder;
-}
-
-uint64_t LastWriteTime(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return 0;
-    return static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
-           static_cast<uint64_t>(info.st_mtim.tv_nsec);
 }
 
 } // namespace Quilo

@@ -1,9 +1,9 @@
 #include "audio/DSoundManager.h"
 #include "audio/SoundDecoders.h"
+#include "audio/SoundFileAccess.h"
 #include "audio/SoundInstance.h"
 #include "audio/VolumeRule.h"
 #include "audio/WaveFile.h"
-#include "platform/AppDataFolder.h"
 
 #include "TempFolder.h"
 #include "TestSupport.h"
@@ -18,14 +18,15 @@ namespace {
 
 TEST(VolumeRuleTest, MapsFractionsToHundredthsOfADecibel) {
     const std::pair<double, int> cases[] = {
-        {1.0, 0},       {0.1, -1682},   {0.5, -605},     {0.05, -1956},
-        {0.04, -10000}, {0.0, -10000},  {-1.0, -10000},  {4.0, 0},
+        {1.0, 0},       {0.1, -1682},  {0.5, -605},    {0.05, -1956},
+        {0.04, -10000}, {0.0, -10000}, {-1.0, -10000}, {4.0, 0},
     };
-    for (const auto& [volume, level] : cases) EXPECT_EQ(VolumeToHundredthsDb(volume), level) << volume;
+    for (const auto& [volume, level] : cases)
+        EXPECT_EQ(VolumeToHundredthsDb(volume), level) << volume;
 }
 
 class DSoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<int16_t> Render(size_t frames) {
         std::vector<int16_t> out(frames * 2);
         mixer->Render(out.data(), frames);
@@ -111,7 +112,8 @@ TEST_F(DSoundManagerTest, StopAllSoundsKeepsAutoRelease) {
     now = 1001;
     manager.NewPlayback(0);
     int live = 0;
-    while (manager.NewPlayback(0) != nullptr) ++live;
+    while (manager.NewPlayback(0) != nullptr)
+        ++live;
     EXPECT_EQ(live, SoundManager::kMaxChannels - 3);
 }
 
@@ -173,12 +175,14 @@ std::string Text(const std::vector<uint8_t>& bytes, size_t at, size_t size) {
 }
 uint64_t Little(const std::vector<uint8_t>& bytes, size_t at, size_t size) {
     uint64_t v = 0;
-    for (size_t i = size; i-- > 0;) v = v << 8 | bytes[at + i];
+    for (size_t i = size; i-- > 0;)
+        v = v << 8 | bytes[at + i];
     return v;
 }
 
 TEST_F(DSoundManagerTest, DecodedSoundsAreCachedInTheDocumentedLayout) {
-    const auto ogg = test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/ogg/freedesktop/bell.ogg");
+    const auto ogg =
+        test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/ogg/freedesktop/bell.ogg");
     folder.Write("sfx/bell.ogg", ogg);
     ASSERT_TRUE(manager.LoadSound(0, "sfx/bell"));
     const auto cacheName = manager.CacheFileName("sfx/bell");
@@ -201,7 +205,7 @@ TEST_F(DSoundManagerTest, DecodedSoundsAreCachedInTheDocumentedLayout) {
     EXPECT_EQ(Little(cache, 40, 4), name + 10);
     EXPECT_EQ(Little(cache, 44, 2), name);
     EXPECT_EQ(Text(cache, 46, name), "sfx/bell.ogg");
-    EXPECT_EQ(Little(cache, 46 + name, 8), LastWriteTime("sfx/bell.ogg"));
+    EXPECT_EQ(Little(cache, 46 + name, 8), SoundFileTime("sfx/bell.ogg"));
     EXPECT_NE(Little(cache, 46 + name, 8), 0u);
     EXPECT_EQ(Text(cache, 54 + name, 4), "xor ");
     EXPECT_EQ(Little(cache, 58 + name, 4), 1u);
@@ -210,15 +214,16 @@ TEST_F(DSoundManagerTest, DecodedSoundsAreCachedInTheDocumentedLayout) {
     EXPECT_EQ(Text(cache, 63 + name, 4), "data");
     EXPECT_EQ(Little(cache, 67 + name, 4), pcm.size());
     auto stored = Slice(cache, 71 + name, pcm.size());
-    for (uint8_t& b : stored) b ^= key;
+    for (uint8_t& b : stored)
+        b ^= key;
     EXPECT_TRUE(stored == pcm);
     EXPECT_TRUE(pcm == DecodeOgg(ogg)->samples);
     EXPECT_FALSE(std::filesystem::exists(cacheName + ".tmp"));
 }
 
 TEST_F(DSoundManagerTest, ACacheIsUsedUntilItsSourceChanges) {
-    const auto ogg =
-        test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/ogg/freedesktop/dialog-information.ogg");
+    const auto ogg = test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
+                                     "/ogg/freedesktop/dialog-information.ogg");
     folder.Write("sfx/info.ogg", ogg);
     ASSERT_TRUE(manager.LoadSound(0, "sfx/info"));
     const auto decoded = manager.Sound(0)->samples;
@@ -235,15 +240,15 @@ TEST_F(DSoundManagerTest, ACacheIsUsedUntilItsSourceChanges) {
     ASSERT_TRUE(manager.LoadSound(2, "sfx/info"));
     EXPECT_TRUE(manager.Sound(2)->samples == decoded);
     // The stale cache was replaced and is trusted again.
-    EXPECT_EQ(Little(test::ReadBytes(cacheName), 58, 8), LastWriteTime("sfx/info.ogg"));
+    EXPECT_EQ(Little(test::ReadBytes(cacheName), 58, 8), SoundFileTime("sfx/info.ogg"));
 }
 
 TEST_F(DSoundManagerTest, LoadingOrderPrefersWaveAndCachesOnlyDecodedFormats) {
     WriteLevel("both", 10, 8000, 100);
-    folder.Write("both.ogg", test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
-                                             "/ogg/freedesktop/bell.ogg"));
-    folder.Write("pluck.au", test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
-                                             "/au/cpython/pluck-pcm8.au"));
+    folder.Write("both.ogg",
+                 test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/ogg/freedesktop/bell.ogg"));
+    folder.Write("pluck.au",
+                 test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/au/cpython/pluck-pcm8.au"));
     ASSERT_TRUE(manager.LoadSound(0, "both"));
     EXPECT_EQ(manager.Sound(0)->format.sampleRate, 8000);
     EXPECT_FALSE(std::filesystem::exists(manager.CacheFileName("both")));

@@ -23,13 +23,15 @@ void TempFolder::Write(const std::string& name, const std::vector<uint8_t>& byte
     const auto file = path / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> MakeWave(const std::vector<int16_t>& frames, int rate, int channels) {
     std::vector<uint8_t> out;
     auto put = [&out](uint32_t v, int size) {
-        for (int i = 0; i < size; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < size; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
     auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
     const auto dataSize = static_cast<uint32_t>(frames.size() * 2);
@@ -46,7 +48,8 @@ std::vector<uint8_t> MakeWave(const std::vector<int16_t>& frames, int rate, int 
     put(16, 2);
     tag("data");
     put(dataSize, 4);
-    for (const int16_t s : frames) put(static_cast<uint16_t>(s), 2);
+    for (const int16_t s : frames)
+        put(static_cast<uint16_t>(s), 2);
     return out;
 }
 

@@ -2,15 +2,15 @@
 // (sound names are relative to it), removed afterwards.
 #pragma once
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace Quilo::test {
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -20,7 +20,7 @@ public:
     // Writes bytes to a file below the folder, creating its parents.
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
 
-private:
+  private:
     std::filesystem::path previous;
     std::filesystem::path path;
 };
