@@ -1,6 +1,8 @@
 // zubbos-assetgen: writes the game's generated data tree (pictures, sounds) into the
 // folder given on the command line. Every output is deterministic. Jobs run on up to
 // two threads; any failed job makes the program report it and exit with status 1.
+#include "picture/Palette.h"
+#include "picture/Pictures.h"
 #include "sound/Sounds.h"
 #include "sound/VorbisWriter.h"
 
@@ -29,6 +31,17 @@ std::vector<Job> SoundJobs(const std::filesystem::path& sfx) {
                             return assetgen::WriteOggVorbis(make(), path, serial, 0.3f);
                         }});
         ++serial;
+    }
+    return jobs;
+}
+
+std::vector<Job> PictureJobs(const std::filesystem::path& gfx) {
+    std::vector<Job> jobs;
+    for (assetgen::PictureRecipe& recipe : assetgen::PictureCatalogue()) {
+        const std::string path = (gfx / recipe.fileName).string();
+        jobs.push_back({recipe.fileName, [path, make = recipe.make] {
+                            return assetgen::WritePicture(make(), path);
+                        }});
     }
     return jobs;
 }
@@ -71,6 +84,8 @@ int main(int argc, char** argv) {
                      error.message().c_str());
         return 1;
     }
-    std::vector<Job> jobs = SoundJobs(data / "Sfx");
+    std::vector<Job> jobs = PictureJobs(data / "Gfx");
+    for (Job& job : SoundJobs(data / "Sfx"))
+        jobs.push_back(std::move(job));
     return RunAll(jobs) ? 0 : 1;
 }
