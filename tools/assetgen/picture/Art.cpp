@@ -55,7 +55,8 @@ void HeadMarking(Canvas& canvas, const Pen& pen, int kind, float cy, int dir) {
         const Rgba crest = Rgba::Hex(0xF08A24);
         Outlined(canvas, pen, pen.Polygon({9.5f, cy - 5, 11, cy - 13, 14.5f, cy - 7}), crest, 0.9f);
         Outlined(canvas, pen, pen.Polygon({13, cy - 7, 16, cy - 15, 19, cy - 7}), crest, 0.9f);
-        Outlined(canvas, pen, pen.Polygon({17.5f, cy - 7, 21, cy - 13, 22.5f, cy - 5}), crest, 0.9f);
+        Outlined(canvas, pen, pen.Polygon({17.5f, cy - 7, 21, cy - 13, 22.5f, cy - 5}), crest,
+                 0.9f);
         break;
     }
     default: { // horns
@@ -161,8 +162,7 @@ void DrawZubbo(Canvas& canvas, const Pen& pen, int kind, int dir, int frame, Pos
     const Shape body = Body(pen, kind, cy);
     canvas.Fill(body, RadialGradient(pen.X(12), pen.Y(cy - 5), pen.L(16), colour.Shade(0.35f),
                                      colour.Shade(-0.2f)));
-    if (view == 2)
-        canvas.Fill(pen.Ellipse(16, cy + 4, 6.5f, 4.5f), colour.Shade(0.45f));
+    if (view == 2) canvas.Fill(pen.Ellipse(16, cy + 4, 6.5f, 4.5f), colour.Shade(0.45f));
     canvas.Fill(Outline(Grow(body, -pen.L(kOutline) / 2), pen.Line(kOutline)), kInk);
     if (walking && (view == 1 || view == 2)) {
         const float swing = frame == 1 ? -1.0f : frame == 3 ? 1.0f : 0.0f;

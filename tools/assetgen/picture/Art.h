@@ -23,8 +23,7 @@ void DrawZubbo(Canvas& canvas, const Pen& pen, int kind, int dir, int frame, Pos
 
 // The colour's symbol (1 circle, 2 square, 3 leaf, 4 star) centred at (cx, cy), size
 // `r` in cel units; used on blocks, transporters and converters.
-void DrawSymbol(Canvas& canvas, const Pen& pen, int kind, float cx, float cy, float r,
-                Rgba fill);
+void DrawSymbol(Canvas& canvas, const Pen& pen, int kind, float cx, float cy, float r, Rgba fill);
 
 // A rounded, bevelled button plate with a centred label (pixel coordinates).
 void DrawButtonPlate(Canvas& canvas, float x, float y, float w, float h, const std::string& label,

@@ -6,18 +6,21 @@
 namespace assetgen {
 namespace {
 
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 Box Union(const Box& a, const Box& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-            std::max(a.y1, b.y1)};
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 Box Inflate(const Box& box, float amount) {
     return {box.x0 - amount, box.y0 - amount, box.x1 + amount, box.y1 + amount};
 }
 
-uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 Rgba FromPacked(uint32_t argb) {
     return {float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
@@ -25,10 +28,9 @@ Rgba FromPacked(uint32_t argb) {
 }
 
 uint32_t ToPacked(const Rgba& c) {
-    if (ToByte(c.a) == 0)
-        return 0; // every fully transparent pixel is the same value
-    return uint32_t(ToByte(c.a)) << 24 | uint32_t(ToByte(c.r)) << 16 |
-           uint32_t(ToByte(c.g)) << 8 | ToByte(c.b);
+    if (ToByte(c.a) == 0) return 0; // every fully transparent pixel is the same value
+    return uint32_t(ToByte(c.a)) << 24 | uint32_t(ToByte(c.r)) << 16 | uint32_t(ToByte(c.g)) << 8 |
+           ToByte(c.b);
 }
 
 } // namespace
@@ -89,9 +91,9 @@ Shape RoundRect(float x, float y, float w, float h, float radius) {
 Shape Capsule(float x0, float y0, float x1, float y1, float radius) {
     return {[=](float x, float y) {
                 const float dx = x1 - x0, dy = y1 - y0;
-                const float t = std::clamp(((x - x0) * dx + (y - y0) * dy) /
-                                               std::max(dx * dx + dy * dy, 1e-6f),
-                                           0.0f, 1.0f);
+                const float t =
+                    std::clamp(((x - x0) * dx + (y - y0) * dy) / std::max(dx * dx + dy * dy, 1e-6f),
+                               0.0f, 1.0f);
                 return Length(x - x0 - t * dx, y - y0 - t * dy) - radius;
             },
             {std::min(x0, x1) - radius, std::min(y0, y1) - radius, std::max(x0, x1) + radius,
@@ -115,8 +117,7 @@ Shape Polygon(std::vector<float> xy) {
                                                    std::max(ex * ex + ey * ey, 1e-6f),
                                                0.0f, 1.0f);
                     best = std::min(best, Length(x - ax - t * ex, y - ay - t * ey));
-                    if ((ay > y) != (by > y) && x < ax + (y - ay) * ex / ey)
-                        inside = !inside;
+                    if ((ay > y) != (by > y) && x < ax + (y - ay) * ex / ey) inside = !inside;
                 }
                 return inside ? -best : best;
             },
@@ -124,10 +125,9 @@ Shape Polygon(std::vector<float> xy) {
 }
 
 Shape Outline(const Shape& shape, float width) {
-    return {[d = shape.distance, width](float x, float y) {
-                return std::fabs(d(x, y)) - width / 2;
-            },
-            Inflate(shape.box, width)};
+    return {
+        [d = shape.distance, width](float x, float y) { return std::fabs(d(x, y)) - width / 2; },
+        Inflate(shape.box, width)};
 }
 
 Shape Grow(const Shape& shape, float amount) {
@@ -158,19 +158,15 @@ Canvas::Canvas(int width, int height, uint32_t fill)
     : width_(width), height_(height), pixels_(std::size_t(width) * height, fill) {}
 
 void Canvas::Blend(int x, int y, Rgba colour, float coverage) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
-        return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const float srcA = std::clamp(colour.a * coverage, 0.0f, 1.0f);
-    if (srcA <= 0.0f)
-        return;
+    if (srcA <= 0.0f) return;
     uint32_t& pixel = pixels_[std::size_t(y) * width_ + x];
     const Rgba dst = FromPacked(pixel);
     const float outA = srcA + dst.a * (1.0f - srcA);
-    auto channel = [&](float s, float d) {
-        return (s * srcA + d * dst.a * (1.0f - srcA)) / outA;
-    };
-    pixel = ToPacked({channel(colour.r, dst.r), channel(colour.g, dst.g),
-                      channel(colour.b, dst.b), outA});
+    auto channel = [&](float s, float d) { return (s * srcA + d * dst.a * (1.0f - srcA)) / outA; };
+    pixel = ToPacked(
+        {channel(colour.r, dst.r), channel(colour.g, dst.g), channel(colour.b, dst.b), outA});
 }
 
 void Canvas::Fill(const Shape& shape, const Paint& paint) {
@@ -182,8 +178,7 @@ void Canvas::Fill(const Shape& shape, const Paint& paint) {
         for (int x = x0; x <= x1; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
             const float coverage = std::clamp(0.5f - shape.distance(px, py), 0.0f, 1.0f);
-            if (coverage > 0.0f)
-                Blend(x, y, paint(px, py), coverage);
+            if (coverage > 0.0f) Blend(x, y, paint(px, py), coverage);
         }
     }
 }
@@ -206,8 +201,7 @@ void Canvas::Draw(const Canvas& source, int x, int y, float opacity) {
     for (int sy = 0; sy < source.Height(); ++sy)
         for (int sx = 0; sx < source.Width(); ++sx) {
             const uint32_t p = source.At(sx, sy);
-            if (p >> 24)
-                Blend(x + sx, y + sy, FromPacked(p), opacity);
+            if (p >> 24) Blend(x + sx, y + sy, FromPacked(p), opacity);
         }
 }
 

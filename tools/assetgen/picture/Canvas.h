@@ -43,15 +43,15 @@ Shape Circle(float cx, float cy, float r);
 Shape Ellipse(float cx, float cy, float rx, float ry);
 Shape RoundRect(float x, float y, float w, float h, float radius);
 Shape Capsule(float x0, float y0, float x1, float y1, float radius); // thick line
-Shape Polygon(std::vector<float> xy);                               // x0, y0, x1, y1, ...
-Shape Outline(const Shape& shape, float width);  // band of `width` centred on the edge
-Shape Grow(const Shape& shape, float amount);    // negative shrinks
+Shape Polygon(std::vector<float> xy);                                // x0, y0, x1, y1, ...
+Shape Outline(const Shape& shape, float width); // band of `width` centred on the edge
+Shape Grow(const Shape& shape, float amount);   // negative shrinks
 Shape Union(const Shape& a, const Shape& b);
 Shape Subtract(const Shape& a, const Shape& b);
 Shape Moved(const Shape& shape, float dx, float dy);
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, uint32_t fill = 0);
 
     int Width() const { return width_; }
@@ -77,7 +77,7 @@ public:
     // A copy of the w x h region at (x, y); parts outside the canvas are transparent.
     Canvas Crop(int x, int y, int w, int h) const;
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<uint32_t> pixels_;

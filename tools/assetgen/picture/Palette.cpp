@@ -28,8 +28,7 @@ int CountColours(const Canvas& canvas) {
 }
 
 bool ReduceToPalette(Canvas& canvas) {
-    if (CountColours(canvas) <= kMaxPaletteColours)
-        return true;
+    if (CountColours(canvas) <= kMaxPaletteColours) return true;
     const int width = canvas.Width(), height = canvas.Height();
     std::vector<unsigned char> rgba(std::size_t(width) * height * 4);
     for (std::size_t i = 0; i < canvas.Pixels().size(); ++i) {
@@ -45,11 +44,9 @@ bool ReduceToPalette(Canvas& canvas) {
         return false;
     std::unique_ptr<liq_image, ImageDeleter> image(
         liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
-    if (!image)
-        return false;
+    if (!image) return false;
     liq_result* quantised = nullptr;
-    if (liq_image_quantize(image.get(), attr.get(), &quantised) != LIQ_OK)
-        return false;
+    if (liq_image_quantize(image.get(), attr.get(), &quantised) != LIQ_OK) return false;
     std::unique_ptr<liq_result, ResultDeleter> result(quantised);
     liq_set_dithering_level(result.get(), 0.6f);
     std::vector<unsigned char> indices(std::size_t(width) * height);
@@ -59,16 +56,14 @@ bool ReduceToPalette(Canvas& canvas) {
     const liq_palette* palette = liq_get_palette(result.get());
     for (std::size_t i = 0; i < indices.size(); ++i) {
         const liq_color c = palette->entries[indices[i]];
-        canvas.Pixels()[i] = c.a == 0 ? 0u
-                                      : uint32_t(c.a) << 24 | uint32_t(c.r) << 16 |
-                                            uint32_t(c.g) << 8 | c.b;
+        canvas.Pixels()[i] =
+            c.a == 0 ? 0u : uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
     }
     return true;
 }
 
 bool WritePicture(Canvas canvas, const std::string& path) {
-    if (!ReduceToPalette(canvas))
-        return false;
+    if (!ReduceToPalette(canvas)) return false;
     Quilo::ImageLib::Image image;
     image.width = canvas.Width();
     image.height = canvas.Height();

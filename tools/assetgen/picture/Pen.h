@@ -17,9 +17,7 @@ struct Pen {
     float Y(float v) const { return y + v * scale; }
     float L(float length) const { return length * scale; }
 
-    Shape Circle(float cx, float cy, float r) const {
-        return assetgen::Circle(X(cx), Y(cy), L(r));
-    }
+    Shape Circle(float cx, float cy, float r) const { return assetgen::Circle(X(cx), Y(cy), L(r)); }
     Shape Ellipse(float cx, float cy, float rx, float ry) const {
         return assetgen::Ellipse(X(cx), Y(cy), L(rx), L(ry));
     }

@@ -1,12 +1,24 @@
 #include "picture/Pictures.h"
 
+#include "picture/Overlays.h"
+#include "picture/Panel.h"
+#include "picture/Planets.h"
 #include "picture/Sprites.h"
 
 namespace assetgen {
 
 std::vector<PictureRecipe> PictureCatalogue() {
     return {
+        {"Oval.png", MakeOval},
+        {"Ring.png", MakeRing},
+        {"Button.png", MakeButtonHighlight},
         {"Sprites.png", MakeSpriteSheet},
+        {"Rocket.png", MakeRocket},
+        {"Banners.png", MakeBanners},
+        {"Status.png", MakeStatusPanel},
+        {"Zevader.png", [] { return MakePlanet(1); }},
+        {"Vegatari.png", [] { return MakePlanet(2); }},
+        {"Cartoonia.png", [] { return MakePlanet(3); }},
     };
 }
 

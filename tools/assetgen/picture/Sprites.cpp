@@ -94,8 +94,7 @@ Canvas DrawCel(int cel, float scale) {
     Canvas canvas(size, size);
     const Pen pen{0, 0, scale};
     if (cel >= kCreatureBase) {
-        if (!DrawSpecialCel(canvas, pen, cel))
-            DrawCreatureCel(canvas, pen, cel);
+        if (!DrawSpecialCel(canvas, pen, cel)) DrawCreatureCel(canvas, pen, cel);
     } else {
         DrawTileCel(canvas, pen, cel);
     }
@@ -105,7 +104,8 @@ Canvas DrawCel(int cel, float scale) {
 Canvas MakeSpriteSheet() {
     Canvas sheet(kSheetColumns * kCelSize, kSheetRows * kCelSize);
     for (int cel = 0; cel < kSheetColumns * kSheetRows; ++cel)
-        sheet.Draw(DrawCel(cel), (cel % kSheetColumns) * kCelSize, (cel / kSheetColumns) * kCelSize);
+        sheet.Draw(DrawCel(cel), (cel % kSheetColumns) * kCelSize,
+                   (cel / kSheetColumns) * kCelSize);
     return sheet;
 }
 

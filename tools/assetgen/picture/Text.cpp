@@ -36,22 +36,20 @@ struct FaceDeleter {
 // One FreeType library and face per call: FreeType objects are not shared between the
 // generator's threads, and loading a face takes well under a millisecond.
 class Typeface {
-public:
+  public:
     Typeface(Face face, float size) {
         FT_Library library = nullptr;
-        if (FT_Init_FreeType(&library) != 0)
-            return;
+        if (FT_Init_FreeType(&library) != 0) return;
         library_.reset(library);
         FT_Face loaded = nullptr;
-        if (FT_New_Face(library, FacePath(face), 0, &loaded) != 0)
-            return;
+        if (FT_New_Face(library, FacePath(face), 0, &loaded) != 0) return;
         face_.reset(loaded);
         FT_Set_Pixel_Sizes(loaded, 0, FT_UInt(std::lround(size)));
     }
     explicit operator bool() const { return face_ != nullptr; }
     FT_Face Get() const { return face_.get(); }
 
-private:
+  private:
     std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library_;
     std::unique_ptr<FT_FaceRec_, FaceDeleter> face_;
 };
@@ -69,8 +67,7 @@ struct Mask {
     int x0 = 0, y0 = 0, width = 0, height = 0;
     std::vector<float> cover;
     float At(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0.0f;
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
         return cover[std::size_t(y) * width + x];
     }
 };
@@ -88,19 +85,17 @@ Mask Rasterise(const Typeface& typeface, const std::string& text, float left, fl
     mask.cover.assign(std::size_t(mask.width) * mask.height, 0.0f);
     float penX = left;
     for (unsigned char c : text) {
-        if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0)
-            continue;
+        if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) continue;
         const FT_GlyphSlot glyph = face->glyph;
         const int gx = int(std::lround(penX)) + glyph->bitmap_left - mask.x0;
         const int gy = int(std::lround(baseline)) - glyph->bitmap_top - mask.y0;
         for (unsigned row = 0; row < glyph->bitmap.rows; ++row)
             for (unsigned col = 0; col < glyph->bitmap.width; ++col) {
                 const int mx = gx + int(col), my = gy + int(row);
-                if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height)
-                    continue;
+                if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) continue;
                 float& cell = mask.cover[std::size_t(my) * mask.width + mx];
-                cell = std::max(cell, glyph->bitmap.buffer[row * glyph->bitmap.pitch + col] /
-                                          255.0f);
+                cell =
+                    std::max(cell, glyph->bitmap.buffer[row * glyph->bitmap.pitch + col] / 255.0f);
             }
         penX += float(glyph->advance.x) / 64.0f;
     }
@@ -129,8 +124,7 @@ void Composite(Canvas& canvas, const Mask& mask, int dx, int dy, const Paint& pa
     for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x) {
             const float cover = mask.cover[std::size_t(y) * mask.width + x];
-            if (cover <= 0.0f)
-                continue;
+            if (cover <= 0.0f) continue;
             const int px = mask.x0 + x + dx, py = mask.y0 + y + dy;
             canvas.Blend(px, py, paint(px + 0.5f, py + 0.5f), cover);
         }
@@ -143,13 +137,20 @@ float TextWidth(const std::string& text, const TextStyle& style) {
     return typeface ? Advance(typeface, text) : 0.0f;
 }
 
+TextStyle FitWidth(const std::string& text, TextStyle style, float width) {
+    const float natural = TextWidth(text, style);
+    if (natural > width && natural > 0.0f) style.size = std::floor(style.size * width / natural);
+    return style;
+}
+
 bool DrawText(Canvas& canvas, const std::string& text, float x, float y, const TextStyle& style,
               Align align) {
     const Typeface typeface(style.face, style.size);
-    if (!typeface)
-        return false;
+    if (!typeface) return false;
     const float width = Advance(typeface, text);
-    const float left = align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width;
+    const float left = align == Align::Left     ? x
+                       : align == Align::Centre ? x - width / 2
+                                                : x - width;
     const int margin = int(std::ceil(style.outlineWidth)) + 2;
     const Mask glyphs = Rasterise(typeface, text, left, y, margin);
     const Mask outlined = style.outlineWidth > 0.0f ? Dilate(glyphs, style.outlineWidth) : glyphs;
@@ -157,8 +158,7 @@ bool DrawText(Canvas& canvas, const std::string& text, float x, float y, const T
         const int offset = int(std::lround(style.shadowOffset));
         Composite(canvas, outlined, offset, offset, Solid(style.shadow));
     }
-    if (style.outlineWidth > 0.0f)
-        Composite(canvas, outlined, 0, 0, Solid(style.outline));
+    if (style.outlineWidth > 0.0f) Composite(canvas, outlined, 0, 0, Solid(style.outline));
     Composite(canvas, glyphs, 0, 0, style.paint);
     return true;
 }
@@ -168,15 +168,13 @@ float DrawParagraph(Canvas& canvas, const std::string& text, float x, float y, f
     std::istringstream words(text);
     std::string line, word;
     auto flush = [&] {
-        if (!line.empty())
-            DrawText(canvas, line, x, y, style);
+        if (!line.empty()) DrawText(canvas, line, x, y, style);
         line.clear();
         y += lineHeight;
     };
     while (words >> word) {
         const std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && TextWidth(candidate, style) > width)
-            flush();
+        if (!line.empty() && TextWidth(candidate, style) > width) flush();
         line = line.empty() ? word : line + " " + word;
     }
     flush();

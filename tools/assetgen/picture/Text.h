@@ -28,6 +28,8 @@ bool DrawText(Canvas& canvas, const std::string& text, float x, float y, const T
               Align align = Align::Left);
 // Advance width of one line in pixels (0 when the face is missing).
 float TextWidth(const std::string& text, const TextStyle& style);
+// The style with its size reduced, if needed, so that `text` is at most `width` wide.
+TextStyle FitWidth(const std::string& text, TextStyle style, float width);
 // Word-wraps `text` into lines no wider than `width` and draws them from baseline y,
 // `lineHeight` apart. Returns the baseline after the last line.
 float DrawParagraph(Canvas& canvas, const std::string& text, float x, float y, float width,

@@ -48,25 +48,27 @@ template <typename Draw> void HalfOfWide(Canvas& canvas, const Pen& pen, bool ri
 
 void Arrow(Canvas& canvas, const Pen& pen, int dir) {
     static constexpr int kTurns[] = {0, 0, 2, 3, 1};
-    Outlined(canvas, pen, pen.Circle(16, 16, 13.5f),
-             RadialGradient(pen.X(12), pen.Y(11), pen.L(18), Rgba::Hex(0xFFFBEA),
-                            Rgba::Hex(0xE9D9A8)));
-    Outlined(canvas, pen,
-             pen.Polygon({16, 4.5f, 26, 15, 20.5f, 15, 20.5f, 26.5f, 11.5f, 26.5f, 11.5f, 15, 6, 15},
-                         kTurns[std::clamp(dir, 1, 4)]),
-             Solid(Rgba::Hex(0xFF7A1A)));
+    Outlined(
+        canvas, pen, pen.Circle(16, 16, 13.5f),
+        RadialGradient(pen.X(12), pen.Y(11), pen.L(18), Rgba::Hex(0xFFFBEA), Rgba::Hex(0xE9D9A8)));
+    Outlined(
+        canvas, pen,
+        pen.Polygon({16, 4.5f, 26, 15, 20.5f, 15, 20.5f, 26.5f, 11.5f, 26.5f, 11.5f, 15, 6, 15},
+                    kTurns[std::clamp(dir, 1, 4)]),
+        Solid(Rgba::Hex(0xFF7A1A)));
 }
 
 void TubeBack(Canvas& canvas, const Pen& pen, int part) {
     const float top = part == 0 ? 3 : 0;
     const float bottom = part == 2 ? 30 : 32;
-    canvas.Fill(pen.RoundRect(4, top, 24, bottom - top, part == 1 ? 0 : 2),
-                LinearGradient(pen.X(4), 0, Rgba::Hex(0x164A5E), pen.X(28), 0, Rgba::Hex(0x2F93AD)));
+    canvas.Fill(
+        pen.RoundRect(4, top, 24, bottom - top, part == 1 ? 0 : 2),
+        LinearGradient(pen.X(4), 0, Rgba::Hex(0x164A5E), pen.X(28), 0, Rgba::Hex(0x2F93AD)));
     for (float v : {6.0f, 17.0f})
-        canvas.Fill(pen.Polygon({10, v + 8, 16, v + 2, 22, v + 8, 22, v + 11, 16, v + 5, 10, v + 11}),
-                    Rgba{1, 1, 1, 0.25f});
-    if (part == 2)
-        canvas.Fill(pen.Ellipse(16, 30, 13, 2.5f), Rgba::Hex(0x0E2F3C));
+        canvas.Fill(
+            pen.Polygon({10, v + 8, 16, v + 2, 22, v + 8, 22, v + 11, 16, v + 5, 10, v + 11}),
+            Rgba{1, 1, 1, 0.25f});
+    if (part == 2) canvas.Fill(pen.Ellipse(16, 30, 13, 2.5f), Rgba::Hex(0x0E2F3C));
 }
 
 void TubeFront(Canvas& canvas, const Pen& pen, int part) {
@@ -111,7 +113,8 @@ void Chute(Canvas& canvas, const Pen& pen, int part) {
         Outlined(canvas, pen, pen.RoundRect(3, 23, 26, 7, 3.5f),
                  Vertical(pen, 23, Rgba::Hex(0xFFE14D), 30, Rgba::Hex(0xD69A12)));
         for (float u : {7.0f, 14.0f, 21.0f})
-            canvas.Fill(pen.Polygon({u, 29, u + 3, 24, u + 6, 24, u + 3, 29}), Rgba{0, 0, 0, 0.55f});
+            canvas.Fill(pen.Polygon({u, 29, u + 3, 24, u + 6, 24, u + 3, 29}),
+                        Rgba{0, 0, 0, 0.55f});
     }
 }
 
@@ -183,8 +186,8 @@ void Sparkle(Canvas& canvas, const Pen& pen, int frame) {
     for (int i = 0; i < 4; ++i) {
         const float angle = 0.8f * float(frame) + 1.5708f * float(i) + 0.785f;
         const float r = 5.0f + 1.5f * float(frame);
-        canvas.Fill(pen.Polygon(StarPoints(16 + r * std::cos(angle), 16 + r * std::sin(angle),
-                                           2.6f, 0.8f, 4)),
+        canvas.Fill(pen.Polygon(StarPoints(16 + r * std::cos(angle), 16 + r * std::sin(angle), 2.6f,
+                                           0.8f, 4)),
                     Rgba::Hex(0xFFE46B, fade));
     }
 }
@@ -199,18 +202,18 @@ void Switch(Canvas& canvas, const Pen& pen, int number) {
         return;
     }
     canvas.Fill(pen.Ellipse(16, 19, 10, 7), Rgba{0, 0, 0, 0.35f});
-    Outlined(canvas, pen, pen.Circle(16, 15, 9.5f),
-             RadialGradient(pen.X(13), pen.Y(11), pen.L(12), Rgba::Hex(0xFF8A7A),
-                            Rgba::Hex(0xC0201B)));
+    Outlined(
+        canvas, pen, pen.Circle(16, 15, 9.5f),
+        RadialGradient(pen.X(13), pen.Y(11), pen.L(12), Rgba::Hex(0xFF8A7A), Rgba::Hex(0xC0201B)));
     Label(canvas, pen, std::to_string(number), 16, 20, 13, kWhite);
 }
 
 void Opening(Canvas& canvas, const Pen& pen, int part) {
     // An opaque passage cut through the wall; parts 0-1 run left-right, 2-3 up-down.
     const bool vertical = part >= 2;
-    canvas.Fill(pen.RoundRect(0, 0, 32, 32, 0),
-                RadialGradient(pen.X(16), pen.Y(16), pen.L(22), Rgba::Hex(0x6B6585),
-                               Rgba::Hex(0x48435E)));
+    canvas.Fill(
+        pen.RoundRect(0, 0, 32, 32, 0),
+        RadialGradient(pen.X(16), pen.Y(16), pen.L(22), Rgba::Hex(0x6B6585), Rgba::Hex(0x48435E)));
     for (int i = 0; i < 4; ++i) {
         const float along = 4.0f + 8.0f * float(i);
         const Shape plate = vertical ? pen.RoundRect(7, along - 3, 18, 6, 1.5f)
@@ -219,16 +222,17 @@ void Opening(Canvas& canvas, const Pen& pen, int part) {
     }
     const Rgba rim = Rgba::Hex(0x2A2540);
     for (float edge : {0.0f, 27.0f}) {
-        const Shape band = vertical ? pen.RoundRect(edge, -1, 5, 34, 0) : pen.RoundRect(-1, edge, 34, 5, 0);
+        const Shape band =
+            vertical ? pen.RoundRect(edge, -1, 5, 34, 0) : pen.RoundRect(-1, edge, 34, 5, 0);
         canvas.FillOutlined(band, rim, kInk, pen.Line(1.0f));
     }
     // Broken stones along the rims show the wall was blown open.
     for (float along : {6.0f, 17.0f, 26.0f}) {
         const float off = part % 2 ? 3.0f : 0.0f;
-        const std::array<float, 2> a = vertical ? std::array{5.5f, along + off}
-                                                : std::array{along + off, 5.5f};
-        const std::array<float, 2> b = vertical ? std::array{26.5f, along - off + 2}
-                                                : std::array{along - off + 2, 26.5f};
+        const std::array<float, 2> a =
+            vertical ? std::array{5.5f, along + off} : std::array{along + off, 5.5f};
+        const std::array<float, 2> b =
+            vertical ? std::array{26.5f, along - off + 2} : std::array{along - off + 2, 26.5f};
         canvas.FillOutlined(pen.Circle(a[0], a[1], 1.8f), rim.Shade(0.25f), kInk, pen.Line(0.6f));
         canvas.FillOutlined(pen.Circle(b[0], b[1], 1.8f), rim.Shade(0.25f), kInk, pen.Line(0.6f));
     }
@@ -238,9 +242,9 @@ void Converter(Canvas& canvas, const Pen& pen, int colour) {
     const Rgba base = KindColour(colour);
     Outlined(canvas, pen, pen.Circle(16, 18, 13), Solid(kPadDark));
     canvas.Fill(Outline(pen.Circle(16, 18, 11), pen.Line(1.5f)), base);
-    Outlined(canvas, pen, pen.Ellipse(16, 14.5f, 8.5f, 11),
-             RadialGradient(pen.X(13), pen.Y(9), pen.L(14), Rgba::Hex(0xFFFFFF),
-                            Rgba::Hex(0xE6DCCB)));
+    Outlined(
+        canvas, pen, pen.Ellipse(16, 14.5f, 8.5f, 11),
+        RadialGradient(pen.X(13), pen.Y(9), pen.L(14), Rgba::Hex(0xFFFFFF), Rgba::Hex(0xE6DCCB)));
     canvas.Fill(pen.RoundRect(8, 15, 16, 4, 1), base);
     DrawSymbol(canvas, pen, colour, 16, 9.5f, 2.8f, base);
 }
@@ -251,9 +255,8 @@ void UsedConverter(Canvas& canvas, const Pen& pen, int stage) {
     const Pen local{0, 0, pen.scale};
     Outlined(shell, local, local.Circle(16, 18, 13), Solid(kPadDark));
     const Rgba eggshell = Rgba::Hex(0xEDE4D3);
-    Outlined(shell, local,
-             local.Polygon({8, 16, 11, 12, 13.5f, 15, 16, 11, 18.5f, 15, 21, 12, 24, 16, 23, 22, 16, 26,
-                            9, 22}),
+    Outlined(shell, local, local.Polygon({8,  16, 11, 12, 13.5f, 15, 16, 11, 18.5f, 15,
+                                          21, 12, 24, 16, 23,    22, 16, 26, 9,     22}),
              Solid(eggshell));
     Outlined(shell, local, local.Polygon({6, 8, 10, 3, 15, 4, 14, 8, 11, 7, 9, 10}),
              Solid(eggshell));
@@ -267,8 +270,7 @@ void Puff(Canvas& canvas, const Pen& pen, int frame) {
     for (auto [u, v, r] : {std::array{11.0f, 18.0f, 6.0f}, std::array{21.0f, 18.0f, 6.0f},
                            std::array{16.0f, 12.0f, 7.0f}, std::array{16.0f, 20.0f, 6.0f}})
         canvas.FillOutlined(pen.Circle(16 + (u - 16) * grow, 16 + (v - 16) * grow, r * grow),
-                            Rgba::Hex(0xF4F1FA, alpha), Rgba::Hex(0xA79FC0, alpha),
-                            pen.Line(1.0f));
+                            Rgba::Hex(0xF4F1FA, alpha), Rgba::Hex(0xA79FC0, alpha), pen.Line(1.0f));
 }
 
 void Clock(Canvas& canvas, const Pen& pen) {
@@ -294,8 +296,7 @@ void HomeTop(Canvas& canvas, const Pen& pen, bool right) {
             for (float v = 6; v < 28; v += 6)
                 wide.Fill(p.Capsule(u + 0.5f, v, u + 5.5f, v + 4, 0.6f), kInk);
         }
-        Outlined(wide, p, p.RoundRect(1, 25, 62, 7, 2),
-                 Solid(Rgba::Hex(0xFFD23F)));
+        Outlined(wide, p, p.RoundRect(1, 25, 62, 7, 2), Solid(Rgba::Hex(0xFFD23F)));
         for (float u = 4; u < 60; u += 8)
             wide.Fill(p.Polygon({u, 31, u + 4, 26, u + 7, 26, u + 3, 31}), Rgba{0, 0, 0, 0.6f});
     });
@@ -311,12 +312,10 @@ void HomeBottom(Canvas& canvas, const Pen& pen, bool right, int phase) {
         wide.Fill(p.Circle(36, 21, 1.3f), Rgba::Hex(0xFFD23F));
         for (int i = 0; i < 7; ++i) {
             const float u = 6.0f + 8.6f * float(i);
-            if (u > 21 && u < 43)
-                continue;
+            if (u > 21 && u < 43) continue;
             const bool lit = i == phase || (i + 4) % 7 == phase;
             const Rgba lamp = lit ? Rgba::Hex(0xFFF36B) : Rgba::Hex(0x35607A);
-            if (lit)
-                wide.Fill(p.Circle(u, 5, 4), Rgba::Hex(0xFFF36B, 0.4f));
+            if (lit) wide.Fill(p.Circle(u, 5, 4), Rgba::Hex(0xFFF36B, 0.4f));
             wide.FillOutlined(p.Circle(u, 5, 2.2f), lamp, kInk, p.Line(0.7f));
         }
         for (float u : {10.0f, 50.0f})
@@ -334,9 +333,9 @@ void Cursor(Canvas& canvas, const Pen& pen, bool bright) {
     for (int pass = 0; pass < 2; ++pass) {
         const float r = pass == 0 ? 2.0f : 1.0f;
         const Rgba c = pass == 0 ? kInk : colour;
-        for (auto [u, v, du, dv] : {std::array{in, in, 1.0f, 1.0f}, std::array{32 - in, in, -1.0f, 1.0f},
-                                    std::array{in, 32 - in, 1.0f, -1.0f},
-                                    std::array{32 - in, 32 - in, -1.0f, -1.0f}}) {
+        for (auto [u, v, du, dv] :
+             {std::array{in, in, 1.0f, 1.0f}, std::array{32 - in, in, -1.0f, 1.0f},
+              std::array{in, 32 - in, 1.0f, -1.0f}, std::array{32 - in, 32 - in, -1.0f, -1.0f}}) {
             canvas.Fill(pen.Capsule(u, v, u + 8 * du, v, r), c);
             canvas.Fill(pen.Capsule(u, v, u, v + 8 * dv, r), c);
         }
@@ -370,9 +369,9 @@ void Digit(Canvas& canvas, const Pen& pen, int digit) {
 void Flame(Canvas& canvas, const Pen& pen, int flicker) {
     const float tip = flicker ? 31.0f : 27.0f;
     const float sway = flicker ? 1.5f : -1.0f;
-    canvas.Fill(pen.Polygon({4, 0, 28, 0, 25, 9, 16 + sway, tip, 7, 9}), Rgba::Hex(0xFF7A1A, 0.95f));
-    canvas.Fill(pen.Polygon({8, 0, 24, 0, 21, 8, 16 - sway, tip - 7, 11, 8}),
-                Rgba::Hex(0xFFD84A));
+    canvas.Fill(pen.Polygon({4, 0, 28, 0, 25, 9, 16 + sway, tip, 7, 9}),
+                Rgba::Hex(0xFF7A1A, 0.95f));
+    canvas.Fill(pen.Polygon({8, 0, 24, 0, 21, 8, 16 - sway, tip - 7, 11, 8}), Rgba::Hex(0xFFD84A));
     canvas.Fill(pen.Polygon({12, 0, 20, 0, 18, 6, 16, tip - 15, 14, 6}), Rgba::Hex(0xFFFFF0));
 }
 

@@ -1,0 +1,20 @@
+// Planets: the three level backgrounds (1024 x 768). Walls are drawn exactly on the
+// cells the level's layout marks as wall and floor on every other cell, so what the
+// player sees blocking is what blocks; each planet has its own surfaces. Everything
+// right of the 24 x 24 grid is wall (the status panel covers it).
+#pragma once
+
+#include "picture/Canvas.h"
+
+namespace assetgen {
+
+inline constexpr int kScreenWidth = 1024;
+inline constexpr int kScreenHeight = 768;
+
+// level 1 "Zevader", 2 "Vegatari", 3 "Cartoonia".
+Canvas MakePlanet(int level);
+
+// True where the background of `level` shows wall at pixel (x, y).
+bool IsWallPixel(int level, int x, int y);
+
+} // namespace assetgen
