@@ -24,16 +24,29 @@ int DistinctColours(const Image& image) {
     return int(std::set<uint32_t>(image.bits.begin(), image.bits.end()).size());
 }
 
-TEST(GeneratedPictures, HaveTheirPlacesSizesAndFitOnePalette) {
+TEST(GeneratedPictures, AllSeventeenHaveTheirSizesAndFitOnePalette) {
     struct Expected {
         const char* name;
         int width, height;
     };
     const Expected pictures[] = {
-        {"Oval", 192, 122},       {"Ring", 96, 96},       {"Button", 192, 96},
-        {"Sprites", 768, 288},    {"Rocket", 64, 112},    {"Banners", 448, 512},
-        {"Status", 290, 768},     {"Zevader", 1024, 768}, {"Vegatari", 1024, 768},
+        {"Oval", 192, 122},
+        {"Ring", 96, 96},
+        {"Button", 192, 96},
+        {"Sprites", 768, 288},
+        {"Rocket", 64, 112},
+        {"Banners", 448, 512},
+        {"Status", 290, 768},
+        {"Zevader", 1024, 768},
+        {"Vegatari", 1024, 768},
         {"Cartoonia", 1024, 768},
+        {"Publisher_Tolbrek", 1024, 768},
+        {"Title", 1024, 768},
+        {"Options", 1024, 768},
+        {"Help", 1024, 768},
+        {"Credits", 1024, 768},
+        {"Select", 1024, 768},
+        {"EndGame", 1024, 768},
     };
     for (const Expected& expected : pictures) {
         SCOPED_TRACE(expected.name);
