@@ -16,7 +16,7 @@ function(zubbos_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     ZUBBOS_TESTDATA_DIR="${ZUBBOS_TESTDATA_DIR}"
@@ -26,7 +26,7 @@ function(zubbos_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-               ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+               ENVIRONMENT SDL_AUDIODRIVER=dummy)
 endfunction()
 
 # zubbos_subdirectories(): add every direct subdirectory that has a CMakeLists.txt.
@@ -46,7 +46,8 @@ endfunction()
 # it also builds the libFuzzer program <NAME>_fuzzer for finding new inputs.
 function(zubbos_fuzz_target name)
   cmake_parse_arguments(ARG "" "SOURCE" "LIBS" ${ARGN})
-  add_executable(${name}_replay ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
+  add_executable(${name}_replay ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
   target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
   add_test(NAME ${name}_corpus
            COMMAND ${name}_replay ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
