@@ -98,6 +98,7 @@ class FontData final : public DescParser {
 
     // The layer named by a command argument; records "Undefined Layer" when there is none.
     DefinedLayer* GetLayer(const DataElement& name);
+    static bool GetLayerName(const DataElement& name, std::string& layerName);
     DefinedLayer* AddLayer(const std::string& name);
     bool InvalidParameter();
     void ComputeDefaultHeight(DefinedLayer& layer);

@@ -1,0 +1,201 @@
+#include "graphics/SysFont.h"
+
+#include "graphics/DDImage.h"
+#include "graphics/FreeTypeFace.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+#include "platform/ScreenDpi.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace Quilo {
+
+namespace {
+
+// Windows-style point sizes are at 72 points per inch.
+constexpr int PixelHeight(int pointSize, int pixelsPerInch) {
+    return (pointSize * pixelsPerInch + 36) / 72;
+}
+
+// The installed face file that best matches the request ("" when fontconfig has none).
+std::string MatchFace(const std::string& faceName, bool bold, bool italics) {
+    static std::mutex fontconfigLock;
+    const std::lock_guard hold(fontconfigLock);
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) return {};
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italics ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return {};
+    std::string path;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
+        path = reinterpret_cast<const char*>(file);
+    FcPatternDestroy(match);
+    return path;
+}
+
+// Straight-alpha "over" of one colour with coverage onto an ARGB pixel.
+constexpr uint32_t BlendOver(uint32_t dst, const Color& color, int coverage) {
+    const int a = coverage * color.alpha / 255;
+    if (a == 0) return dst;
+    const int d = int(dst >> 24);
+    const int outAlpha = a + d * (255 - a) / 255;
+    if (outAlpha == 0) return 0;
+    const auto channel = [&](int src, int shift) {
+        const int under = int((dst >> shift) & 0xFF);
+        return (src * a + under * d * (255 - a) / 255) / outAlpha;
+    };
+    return uint32_t(outAlpha) << 24 | uint32_t(channel(color.red, 16)) << 16 |
+           uint32_t(channel(color.green, 8)) << 8 | uint32_t(channel(color.blue, 0));
+}
+
+// The string's picture: pixels of width x height whose column 0 lies originX pixels
+// right of the pen start, row 0 at the top of the line.
+struct TextPicture {
+    int originX = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+} // namespace
+
+SysFont::SysFont(const std::string& faceName, int pointSize, bool bold, bool italics,
+                 bool underline)
+    : faceName_(faceName), underline_(underline) {
+    Open(faceName, PixelHeight(pointSize, kDefaultPixelsPerInch), bold, italics);
+}
+
+SysFont::SysFont(const std::string& faceName, int pointSize, int /*characterSet*/)
+    : faceName_(faceName) {
+    Open(faceName, PixelHeight(pointSize, ScreenPixelsPerInch()), false, false);
+}
+
+SysFont::SysFont(const SysFont& other)
+    : Font(other), faceName_(other.faceName_), underline_(other.underline_),
+      drawShadow_(other.drawShadow_), simulateBold_(other.simulateBold_) {
+    Open(other.faceName_, other.pixelHeight_, other.bold_, other.italics_);
+}
+
+SysFont::~SysFont() = default;
+
+std::unique_ptr<Font> SysFont::Duplicate() const {
+    return std::make_unique<SysFont>(*this);
+}
+
+void SysFont::Open(const std::string& faceName, int pixelHeight, bool bold, bool italics) {
+    pixelHeight_ = pixelHeight;
+    bold_ = bold;
+    italics_ = italics;
+    const std::string path = MatchFace(faceName, bold, italics);
+    if (!path.empty()) face_ = FreeTypeFace::Open(path, pixelHeight, bold, italics);
+    ascent_ = face_ ? face_->Ascent() : 0;
+    height_ = face_ ? face_->Ascent() + face_->Descent() : 0;
+    ascentPadding_ = 0;
+    lineSpacingOffset_ = 0;
+}
+
+std::string SysFont::GetFacePath() const {
+    return face_ ? face_->Path() : std::string();
+}
+
+int SysFont::StringWidth(const std::string& text) {
+    if (!face_) return 0;
+    int width = 0;
+    for (char c : text)
+        width += face_->Advance(uint8_t(c));
+    return width;
+}
+
+void SysFont::DrawString(Graphics& g, int x, int y, const std::string& text, const Color& color,
+                         const Rect& /*clipRect*/) {
+    if (!face_ || text.empty() || g.GetDestImage() == nullptr) return;
+
+    // Render every glyph once; the shadow and bold copies reuse them.
+    struct Placed {
+        int penX;
+        FreeTypeFace::Glyph glyph;
+    };
+    std::vector<Placed> glyphs;
+    int pen = 0;
+    int left = 0;
+    int right = 0;
+    for (char c : text) {
+        Placed placed{pen, {}};
+        if (face_->RenderChar(uint8_t(c), placed.glyph)) {
+            left = std::min(left, pen + placed.glyph.left);
+            right = std::max(right, pen + placed.glyph.left + placed.glyph.width);
+            pen += placed.glyph.advance;
+            glyphs.push_back(std::move(placed));
+        }
+    }
+    right = std::max(right, pen);
+    const int extra = (drawShadow_ ? 1 : 0) + (simulateBold_ ? (drawShadow_ ? 2 : 1) : 0);
+    TextPicture picture;
+    picture.originX = left;
+    picture.width = right - left + extra;
+    picture.height = height_ + (drawShadow_ ? 1 : 0);
+    if (picture.width <= 0 || picture.height <= 0 ||
+        int64_t(picture.width) * picture.height > MemoryImage::kMaxPixels)
+        return;
+    picture.pixels.assign(size_t(picture.width) * size_t(picture.height), 0);
+
+    const auto paint = [&](int dx, int dy, const Color& paintColor) {
+        for (const Placed& placed : glyphs) {
+            const auto& glyph = placed.glyph;
+            const int originX = placed.penX + glyph.left - left + dx;
+            const int originY = ascent_ - glyph.top + dy;
+            for (int row = 0; row < glyph.height; ++row) {
+                const int py = originY + row;
+                if (py < 0 || py >= picture.height) continue;
+                for (int column = 0; column < glyph.width; ++column) {
+                    const int px = originX + column;
+                    if (px < 0 || px >= picture.width) continue;
+                    const uint8_t coverage = glyph.coverage[size_t(row) * glyph.width + column];
+                    if (coverage == 0) continue;
+                    uint32_t& pixel = picture.pixels[size_t(py) * picture.width + px];
+                    pixel = BlendOver(pixel, paintColor, coverage);
+                }
+            }
+        }
+        if (underline_) {
+            const int thickness = std::max(1, pixelHeight_ / 14);
+            const int top =
+                std::min(ascent_ + std::max(1, pixelHeight_ / 10) + dy, picture.height - thickness);
+            for (int row = top; row < top + thickness; ++row)
+                for (int px = std::max(0, dx - left); px < std::min(picture.width, pen - left + dx);
+                     ++px)
+                    picture.pixels[size_t(row) * picture.width + px] = BlendOver(
+                        picture.pixels[size_t(row) * picture.width + px], paintColor, 255);
+        }
+    };
+    if (drawShadow_) {
+        const Color shadow{0, 0, 0, color.alpha};
+        paint(1, 1, shadow);
+        if (simulateBold_) paint(2, 1, shadow);
+    }
+    paint(0, 0, color);
+    if (simulateBold_) paint(1, 0, color);
+
+    MemoryImage image;
+    if (!image.SetPixels(picture.pixels.data(), picture.width, picture.height)) return;
+    // Display images place the text one pixel lower, as their surface route always has.
+    const bool displayImage = dynamic_cast<DDImage*>(g.GetDestImage()) != nullptr;
+    const bool oldColorize = g.GetColorizeImages();
+    g.SetColorizeImages(false);
+    g.DrawImage(image, x + picture.originX, y - ascent_ + (displayImage ? 1 : 0));
+    g.SetColorizeImages(oldColorize);
+}
+
+} // namespace Quilo
