@@ -56,11 +56,22 @@ FontData::~FontData() = default;
 
 bool FontData::Load(FontHost* host, const std::string& descriptorFile) {
     if (initialised_) return false;
+    BeginLoad(host, descriptorFile);
+    initialised_ = LoadDescriptor(descriptorFile);
+    return true;
+}
+
+bool FontData::LoadText(FontHost* host, const std::string& descriptorFile, std::string_view text) {
+    if (initialised_) return false;
+    BeginLoad(host, descriptorFile);
+    initialised_ = LoadDescriptorText(text);
+    return true;
+}
+
+void FontData::BeginLoad(FontHost* host, const std::string& descriptorFile) {
     host_ = host;
     errorHeader_ = "Font Descriptor Error in " + descriptorFile + "\r\n";
     sourceFile_ = descriptorFile;
-    initialised_ = LoadDescriptor(descriptorFile);
-    return true;
 }
 
 bool FontData::Error(const std::string& message) {

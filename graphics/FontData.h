@@ -69,6 +69,9 @@ class FontData final : public DescParser {
     // Loads a descriptor once. Returns false only when already initialised; whether the
     // descriptor itself loaded is told by IsInitialised.
     bool Load(FontHost* host, const std::string& descriptorFile);
+    // As Load, for a descriptor already in memory (named descriptorFile in messages, and
+    // for resolving its picture names).
+    bool LoadText(FontHost* host, const std::string& descriptorFile, std::string_view text);
     // The older format: one unnamed layer over image, widths read from a text file of
     // "<space width> <ascent>" then "<char> <width>" pairs. False if the file is unreadable.
     bool LoadPlainFormat(std::shared_ptr<MemoryImage> image, const std::string& descriptorFile);
@@ -100,6 +103,7 @@ class FontData final : public DescParser {
     DefinedLayer* GetLayer(const DataElement& name);
     static bool GetLayerName(const DataElement& name, std::string& layerName);
     DefinedLayer* AddLayer(const std::string& name);
+    void BeginLoad(FontHost* host, const std::string& descriptorFile);
     bool InvalidParameter();
     void ComputeDefaultHeight(DefinedLayer& layer);
     std::string ResolveImagePath(const std::string& name) const;

@@ -36,9 +36,10 @@ GlyphQueue& TheGlyphQueue() {
     return queue;
 }
 
-// Largest scaled glyph sheet side we build; larger requests leave the layer
+// Largest scaled glyph sheet we build (side and area); larger requests leave the layer
 // inactive.
 constexpr int64_t kMaxScaledSide = 1 << 15;
+constexpr int64_t kMaxScaledPixels = 1 << 24;
 
 constexpr int Truncate(double value) {
     if (!(value > -2147483648.0 && value < 2147483648.0)) return 0;
@@ -110,6 +111,11 @@ ImageFont::ImageFont(FontHost* host, const std::string& descriptorFile)
 ImageFont::ImageFont(std::shared_ptr<MemoryImage> image, const std::string& descriptorFile)
     : fontData_(std::make_shared<FontData>()) {
     fontData_->LoadPlainFormat(std::move(image), descriptorFile);
+    pointSize_ = fontData_->GetDefaultPointSize();
+    Prepare();
+}
+
+ImageFont::ImageFont(std::shared_ptr<FontData> data) : fontData_(std::move(data)) {
     pointSize_ = fontData_->GetDefaultPointSize();
     Prepare();
 }
@@ -242,6 +248,7 @@ void ImageFont::Rebuild() const {
             }
             auto sheet = std::make_shared<MemoryImage>();
             if (totalWidth > kMaxScaledSide || tallest > kMaxScaledSide ||
+                totalWidth * tallest > kMaxScaledPixels ||
                 !sheet->Create(int(totalWidth), int(tallest)))
                 continue;
             Graphics g(*sheet);

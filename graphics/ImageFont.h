@@ -42,6 +42,8 @@ class ImageFont : public Font {
     ImageFont(FontHost* host, const std::string& descriptorFile);
     // The older format: glyphs side by side in image, widths from a text file.
     ImageFont(std::shared_ptr<MemoryImage> image, const std::string& descriptorFile);
+    // A font on data loaded elsewhere (shared).
+    explicit ImageFont(std::shared_ptr<FontData> data);
     ImageFont(const ImageFont& other);
     ImageFont& operator=(const ImageFont&) = delete;
     ~ImageFont() override;
