@@ -131,32 +131,32 @@ std::string FontData::ResolveImagePath(const std::string& name) const {
 
 const std::map<std::string, FontData::CommandInfo>& FontData::CommandTable() {
     static const std::map<std::string, CommandInfo> table = {
-        {"define", {3, &FontData::CmdDefine, nullptr}},
-        {"createhorzspanrectlist", {4, &FontData::CmdCreateHorzSpanRectList, nullptr}},
-        {"setdefaultpointsize", {2, &FontData::CmdSetDefaultPointSize, nullptr}},
-        {"setcharmap", {3, &FontData::CmdSetCharMap, nullptr}},
-        {"createlayer", {2, &FontData::CmdCreateLayer, nullptr}},
-        {"createlayerfrom", {3, &FontData::CmdCreateLayerFrom, nullptr}},
-        {"layerrequiretags", {3, &FontData::CmdLayerRequireTags, nullptr}},
-        {"layerexcludetags", {3, &FontData::CmdLayerExcludeTags, nullptr}},
-        {"layerpointrange", {4, &FontData::CmdLayerPointRange, nullptr}},
-        {"layersetpointsize", {3, nullptr, &DefinedLayer::pointSize}},
-        {"layersetheight", {3, nullptr, &DefinedLayer::height}},
-        {"layersetimage", {3, &FontData::CmdLayerSetImage, nullptr}},
-        {"layersetdrawmode", {3, nullptr, &DefinedLayer::drawMode}},
-        {"layersetcolormult", {3, &FontData::CmdLayerSetColorMult, nullptr}},
-        {"layersetcoloradd", {3, &FontData::CmdLayerSetColorAdd, nullptr}},
-        {"layersetascent", {3, nullptr, &DefinedLayer::ascent}},
-        {"layersetascentpadding", {3, nullptr, &DefinedLayer::ascentPadding}},
-        {"layersetlinespacingoffset", {3, nullptr, &DefinedLayer::lineSpacingOffset}},
-        {"layersetoffset", {3, &FontData::CmdLayerSetOffset, nullptr}},
-        {"layersetcharwidths", {4, &FontData::CmdLayerSetCharWidths, nullptr}},
-        {"layersetspacing", {3, nullptr, &DefinedLayer::spacing}},
-        {"layersetimagemap", {4, &FontData::CmdLayerSetImageMap, nullptr}},
-        {"layersetcharoffsets", {4, &FontData::CmdLayerSetCharOffsets, nullptr}},
-        {"layersetkerningpairs", {4, &FontData::CmdLayerSetKerningPairs, nullptr}},
-        {"layersetbaseorder", {3, nullptr, &DefinedLayer::baseOrder}},
-        {"layersetcharorders", {4, &FontData::CmdLayerSetCharOrders, nullptr}},
+        {"define", {3, &FontData::CmdDefine, nullptr, nullptr}},
+        {"createhorzspanrectlist", {4, &FontData::CmdCreateHorzSpanRectList, nullptr, nullptr}},
+        {"setdefaultpointsize", {2, &FontData::CmdSetDefaultPointSize, nullptr, nullptr}},
+        {"setcharmap", {3, &FontData::CmdSetCharMap, nullptr, nullptr}},
+        {"createlayer", {2, &FontData::CmdCreateLayer, nullptr, nullptr}},
+        {"createlayerfrom", {3, &FontData::CmdCreateLayerFrom, nullptr, nullptr}},
+        {"layerrequiretags", {3, &FontData::CmdLayerRequireTags, nullptr, nullptr}},
+        {"layerexcludetags", {3, &FontData::CmdLayerExcludeTags, nullptr, nullptr}},
+        {"layerpointrange", {4, &FontData::CmdLayerPointRange, nullptr, nullptr}},
+        {"layersetpointsize", {3, nullptr, &DefinedLayer::pointSize, nullptr}},
+        {"layersetheight", {3, nullptr, &DefinedLayer::height, nullptr}},
+        {"layersetimage", {3, &FontData::CmdLayerSetImage, nullptr, nullptr}},
+        {"layersetdrawmode", {3, nullptr, &DefinedLayer::drawMode, nullptr}},
+        {"layersetcolormult", {3, &FontData::CmdLayerSetColorMult, nullptr, nullptr}},
+        {"layersetcoloradd", {3, &FontData::CmdLayerSetColorAdd, nullptr, nullptr}},
+        {"layersetascent", {3, nullptr, &DefinedLayer::ascent, nullptr}},
+        {"layersetascentpadding", {3, nullptr, &DefinedLayer::ascentPadding, nullptr}},
+        {"layersetlinespacingoffset", {3, nullptr, &DefinedLayer::lineSpacingOffset, nullptr}},
+        {"layersetoffset", {3, &FontData::CmdLayerSetOffset, nullptr, nullptr}},
+        {"layersetcharwidths", {4, nullptr, nullptr, &FontCharData::width}},
+        {"layersetspacing", {3, nullptr, &DefinedLayer::spacing, nullptr}},
+        {"layersetimagemap", {4, &FontData::CmdLayerSetImageMap, nullptr, nullptr}},
+        {"layersetcharoffsets", {4, &FontData::CmdLayerSetCharOffsets, nullptr, nullptr}},
+        {"layersetkerningpairs", {4, &FontData::CmdLayerSetKerningPairs, nullptr, nullptr}},
+        {"layersetbaseorder", {3, nullptr, &DefinedLayer::baseOrder, nullptr}},
+        {"layersetcharorders", {4, nullptr, nullptr, &FontCharData::order}},
     };
     return table;
 }
@@ -169,6 +169,7 @@ bool FontData::RunCommand(const ListDataElement& command) {
     if (command.Elements().size() != info.argumentCount)
         return Error("Invalid Number of Parameters");
     if (info.field != nullptr) return CmdLayerSetIntField(command, info.field);
+    if (info.charField != nullptr) return CmdLayerSetCharInts(command, info.charField);
     return (this->*info.handler)(command);
 }
 
@@ -320,16 +321,16 @@ bool FontData::CmdLayerSetOffset(const ListDataElement& command) {
     return true;
 }
 
-bool FontData::CmdLayerSetCharWidths(const ListDataElement& command) {
+bool FontData::CmdLayerSetCharInts(const ListDataElement& command, int FontCharData::*field) {
     DefinedLayer* layer = GetLayer(Arg(command, 1));
     std::vector<uint8_t> chars;
-    std::vector<int> widths;
+    std::vector<int> values;
     if (!(layer != nullptr && GetCharList(Arg(command, 2), chars) &&
-          GetIntList(Arg(command, 3), widths)))
+          GetIntList(Arg(command, 3), values)))
         return InvalidParameter();
-    if (chars.size() != widths.size()) return Error("List Size Mismatch");
+    if (chars.size() != values.size()) return Error("List Size Mismatch");
     for (size_t i = 0; i < chars.size(); ++i)
-        layer->charData[chars[i]].width = widths[i];
+        layer->charData[chars[i]].*field = values[i];
     return true;
 }
 
@@ -391,19 +392,6 @@ bool FontData::CmdLayerSetKerningPairs(const ListDataElement& command) {
         const auto second = uint8_t(pairs[i][1]);
         layer->charData[first].kerningOffsets[second] = int8_t(offsets[i]);
     }
-    return true;
-}
-
-bool FontData::CmdLayerSetCharOrders(const ListDataElement& command) {
-    DefinedLayer* layer = GetLayer(Arg(command, 1));
-    std::vector<uint8_t> chars;
-    std::vector<int> orders;
-    if (!(layer != nullptr && GetCharList(Arg(command, 2), chars) &&
-          GetIntList(Arg(command, 3), orders)))
-        return InvalidParameter();
-    if (chars.size() != orders.size()) return Error("List Size Mismatch");
-    for (size_t i = 0; i < chars.size(); ++i)
-        layer->charData[chars[i]].order = orders[i];
     return true;
 }
 

@@ -94,7 +94,8 @@ class FontData final : public DescParser {
     struct CommandInfo {
         size_t argumentCount; // including the command name
         Handler handler;
-        int DefinedLayer::*field; // for the commands that set one integer of a layer
+        int DefinedLayer::*field;     // for the commands that set one integer of a layer
+        int FontCharData::*charField; // for those that set one integer per character
     };
     // Keyed by the lower-case command name.
     static const std::map<std::string, CommandInfo>& CommandTable();
@@ -121,11 +122,10 @@ class FontData final : public DescParser {
     bool CmdLayerSetColorMult(const ListDataElement& command);
     bool CmdLayerSetColorAdd(const ListDataElement& command);
     bool CmdLayerSetOffset(const ListDataElement& command);
-    bool CmdLayerSetCharWidths(const ListDataElement& command);
     bool CmdLayerSetImageMap(const ListDataElement& command);
     bool CmdLayerSetCharOffsets(const ListDataElement& command);
     bool CmdLayerSetKerningPairs(const ListDataElement& command);
-    bool CmdLayerSetCharOrders(const ListDataElement& command);
+    bool CmdLayerSetCharInts(const ListDataElement& command, int FontCharData::*field);
     bool CmdLayerSetIntField(const ListDataElement& command, int DefinedLayer::*field);
 
     bool initialised_ = false;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace Quilo {
 namespace {
 
@@ -35,6 +37,14 @@ class SheetHost final : public FontHost {
     std::shared_ptr<MemoryImage> sheet_;
 };
 
+FontMake::Options FaceOptions(int pixels, const std::string& outBase) {
+    FontMake::Options options;
+    options.fontFile = kFace;
+    options.pixelSize = pixels;
+    options.outBase = outBase;
+    return options;
+}
+
 struct MadeFont {
     FontMake::Font made;
     std::unique_ptr<SheetHost> host;
@@ -56,7 +66,7 @@ MadeFont Make(FontMake::Options options) {
 
 TEST(FontMaker, MeasuresAsFreeTypeDoes) {
     for (int pixels : {24, 40}) {
-        MadeFont made = Make({kFace, pixels, "Test" + std::to_string(pixels)});
+        MadeFont made = Make(FaceOptions(pixels, "Test" + std::to_string(pixels)));
         ASSERT_TRUE(made.font->IsLoaded()) << pixels;
         const auto face = FreeTypeFace::Open(kFace, pixels);
         ASSERT_NE(face, nullptr);
@@ -78,7 +88,7 @@ TEST(FontMaker, MeasuresAsFreeTypeDoes) {
 }
 
 TEST(FontMaker, DrawsGlyphsWhereTheFaceDoes) {
-    MadeFont made = Make({kFace, 24, "Ink"});
+    MadeFont made = Make(FaceOptions(24, "Ink"));
     MemoryImage canvas;
     ASSERT_TRUE(canvas.Create(40, 40));
     Graphics g(canvas);
@@ -98,7 +108,7 @@ TEST(FontMaker, DrawsGlyphsWhereTheFaceDoes) {
 }
 
 TEST(FontMaker, OutlineAndShadowLayersLieUnderTheMainLayer) {
-    FontMake::Options options{kFace, 24, "Layered"};
+    FontMake::Options options = FaceOptions(24, "Layered");
     options.outlineRadius = 2;
     options.shadow = true;
     MadeFont made = Make(options);
@@ -132,7 +142,9 @@ TEST(FontMaker, CharacterRanges) {
     }
     FontMake::Font font;
     std::string error;
-    EXPECT_FALSE(FontMake::MakeFont({"/nonexistent.ttf", 24, "x"}, font, error));
+    FontMake::Options missing = FaceOptions(24, "x");
+    missing.fontFile = "/nonexistent.ttf";
+    EXPECT_FALSE(FontMake::MakeFont(missing, font, error));
     EXPECT_NE(error, "");
 }
 
