@@ -10,8 +10,6 @@ void MemoryImage::BltSubpixel(Image&, float, float, const Rect&, const Rect&, co
                               DrawMode) {}
 void MemoryImage::BltTurned(Image&, float, float, const Rect&, const Rect&, const Color&, DrawMode,
                             double, float, float) {}
-void MemoryImage::StretchBlt(Image&, const Rect&, const Rect&, const Rect&, const Color&, DrawMode,
-                             bool) {}
 void MemoryImage::BltTransformed(Image&, float, float, const Matrix3&, const Rect&, const Color&,
                                  DrawMode, const Rect&, bool) {}
 void MemoryImage::BltTexturedTriangles(Image&, const TriVertex (*)[3], int, const Rect&,
