@@ -262,7 +262,8 @@ void ImageFont::Rebuild() const {
             active.image = std::move(sheet);
             active.ownsImage = true;
         } else {
-            if (scaled) numerator = scale_, denominator = 1;
+            numerator = scale_;
+            denominator = 1;
             active.image = layer.image;
             for (size_t c = 0; c < 256; ++c)
                 active.charRects[c] = layer.charData[c].imageRect;

@@ -129,6 +129,26 @@ TEST(ImageFontMeasure, OtherPointSizesAndScalesStretchTheGlyphs) {
               f.font->ActiveLayers()[0].image);
 }
 
+TEST(ImageFontMeasure, ScaledSheetsCarryTheGlyphs) {
+    for (const bool forceWhite : {false, true}) {
+        FakeFontHost host;
+        host.sheetPixel = 0xC0FF0000;
+        ImageFont font(&host, WriteDescriptor(kBaseFont));
+        font.SetForceScaledImagesWhite(forceWhite);
+        font.SetPointSize(20);
+        const ActiveFontLayer& layer = font.ActiveLayers()[0];
+        ASSERT_TRUE(layer.ownsImage);
+        const uint32_t middle = layer.image->GetPixels()[8 * layer.image->GetWidth() + 4];
+        EXPECT_NEAR(int(middle >> 24), 0xC0, 2) << forceWhite;
+        if (forceWhite) {
+            EXPECT_EQ(middle & 0xFFFFFF, 0xFFFFFFu);
+        } else {
+            EXPECT_GE((middle >> 16) & 0xFF, 0xFDu);
+            EXPECT_EQ(middle & 0xFFFF, 0u);
+        }
+    }
+}
+
 TEST(ImageFontMeasure, FailedDescriptorGivesEmptyFont) {
     FakeFontHost host;
     ImageFont font(&host, WriteDescriptor("CreateLayer A; Bogus;"));
