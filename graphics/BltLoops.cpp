@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 
 namespace Quilo::detail {
@@ -43,8 +44,19 @@ struct PaletteRow {
     const uint8_t* indices;
     const uint32_t* palette;
     uint32_t operator[](int x) const { return palette[indices[x]]; }
+    // Four indices per load: the table lookups are the whole cost of opaque runs.
     void CopyTo(uint32_t* dst, int x, int count) const {
-        for (int i = x; i < x + count; ++i)
+        int i = x;
+        for (const int end4 = x + count - 3; std::endian::native == std::endian::little && i < end4;
+             i += 4) {
+            uint32_t four;
+            std::memcpy(&four, indices + i, sizeof four);
+            dst[i] = palette[four & 0xFF];
+            dst[i + 1] = palette[(four >> 8) & 0xFF];
+            dst[i + 2] = palette[(four >> 16) & 0xFF];
+            dst[i + 3] = palette[four >> 24];
+        }
+        for (; i < x + count; ++i)
             dst[i] = palette[indices[i]];
     }
 };

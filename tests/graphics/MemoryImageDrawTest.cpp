@@ -1,6 +1,7 @@
 #include "DrawTestSupport.h"
 
 #include "graphics/BltLoops_internal.h"
+#include "graphics/DDImage.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,29 @@ TEST(MemoryImageStretchBlt, ClippingKeepsTheUnclippedMapping) {
                     << "fast " << fast << " at " << x << "," << y;
         EXPECT_EQ(got[size_t(1 * 10 + 1)], 0xFF000000u);
     }
+}
+
+TEST(DDImageFlipped, MirrorsTheSourceRectangle) {
+    MemoryImage src = ImageOf(3, 1, {0xFF000001, 0xFF000002, 0xFF000003});
+    ASSERT_TRUE(src.ConvertToPalette());
+    DDImage plain;
+    plain.Create(4, 1);
+    plain.BltFlipped(src, 0, 0, {0, 0, 3, 1}, kWhite, DrawMode::Normal);
+    EXPECT_EQ(PixelsOf(plain), (std::vector<uint32_t>{0xFF000003, 0xFF000002, 0xFF000001, 0}));
+    EXPECT_TRUE(src.IsPalettised());
+
+    // Past the source's left edge: the columns that exist land where they would.
+    DDImage cut;
+    cut.Create(4, 1);
+    cut.BltFlipped(src, 0, 0, {-1, 0, 3, 1}, kWhite, DrawMode::Normal);
+    EXPECT_EQ(PixelsOf(cut), (std::vector<uint32_t>{0xFF000002, 0xFF000001, 0, 0}));
+
+    DDImage stretched;
+    stretched.Create(6, 1);
+    stretched.StretchBltFlipped(src, {0, 0, 6, 1}, {0, 0, 3, 1}, {0, 0, 6, 1}, kWhite,
+                                DrawMode::Normal, true);
+    EXPECT_EQ(PixelsOf(stretched), (std::vector<uint32_t>{0xFF000003, 0xFF000003, 0xFF000002,
+                                                          0xFF000002, 0xFF000001, 0xFF000001}));
 }
 
 } // namespace
