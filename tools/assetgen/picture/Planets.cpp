@@ -194,6 +194,9 @@ Canvas MakePlanet(int level) {
             colour.a = 1.0f;
             canvas.Blend(x, y, colour);
         }
+    // A dim plaque on the top-left wall behind the level name the game writes there.
+    canvas.FillOutlined(RoundRect(2, 6, 178, 36, 10), Rgba{0.05f, 0.03f, 0.12f, 0.6f},
+                        Rgba{1, 1, 1, 0.3f}, 2.0f);
     return canvas;
 }
 

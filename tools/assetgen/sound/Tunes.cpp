@@ -142,34 +142,31 @@ void ComposeAccompaniment(const Style& style, Track& bass, Track& pad, Track& ar
 }
 
 Voice KickVoice() {
-    Voice v;
-    v.freq = 150.0f;
-    v.freqEnd = 45.0f;
-    v.glide = 0.08f;
-    v.env = {0.001f, 0.18f, 0.0f, 0.02f};
-    v.gain = 0.9f;
+    Voice v{.freq = 150.0f,
+            .freqEnd = 45.0f,
+            .glide = 0.08f,
+            .env = {0.001f, 0.18f, 0.0f, 0.02f},
+            .gain = 0.9f};
     return v;
 }
 
 Voice SnareVoice() {
-    Voice v;
-    v.wave = Wave::Noise;
-    v.env = {0.001f, 0.12f, 0.0f, 0.03f};
-    v.filter = FilterMode::Bandpass;
-    v.cutoff = 2200.0f;
-    v.resonance = 0.3f;
-    v.gain = 0.45f;
+    Voice v{.wave = Wave::Noise,
+            .env = {0.001f, 0.12f, 0.0f, 0.03f},
+            .filter = FilterMode::Bandpass,
+            .cutoff = 2200.0f,
+            .resonance = 0.3f,
+            .gain = 0.45f};
     return v;
 }
 
 Voice HatVoice() {
-    Voice v;
-    v.wave = Wave::Noise;
-    v.env = {0.001f, 0.03f, 0.0f, 0.01f};
-    v.filter = FilterMode::Highpass;
-    v.cutoff = 8000.0f;
-    v.gain = 0.25f;
-    v.pan = 0.3f;
+    Voice v{.wave = Wave::Noise,
+            .env = {0.001f, 0.03f, 0.0f, 0.01f},
+            .filter = FilterMode::Highpass,
+            .cutoff = 8000.0f,
+            .gain = 0.25f,
+            .pan = 0.3f};
     return v;
 }
 
@@ -205,13 +202,12 @@ StereoBuffer Render(const Style& style) {
 }
 
 Voice Instrument(Wave wave, Envelope env, float cutoff, float gain, float pan = 0.0f) {
-    Voice v;
-    v.wave = wave;
-    v.env = env;
-    v.filter = FilterMode::Lowpass;
-    v.cutoff = cutoff;
-    v.gain = gain;
-    v.pan = pan;
+    Voice v{.wave = wave,
+            .env = env,
+            .filter = FilterMode::Lowpass,
+            .cutoff = cutoff,
+            .gain = gain,
+            .pan = pan};
     return v;
 }
 
@@ -229,13 +225,12 @@ Voice Bass(Wave wave, float cutoff) {
 }
 
 Voice FmBell(float gain, float pan) {
-    Voice v;
-    v.fmRatio = 2.0f;
-    v.fmIndex = 1.6f;
-    v.fmDecay = 4.0f;
-    v.env = {0.003f, 0.6f, 0.3f, 0.3f};
-    v.gain = gain;
-    v.pan = pan;
+    Voice v{.fmRatio = 2.0f,
+            .fmIndex = 1.6f,
+            .fmDecay = 4.0f,
+            .env = {0.003f, 0.6f, 0.3f, 0.3f},
+            .gain = gain,
+            .pan = pan};
     return v;
 }
 
