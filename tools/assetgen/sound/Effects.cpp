@@ -300,18 +300,19 @@ StereoBuffer Select() {
 
 StereoBuffer Slide() {
     StereoBuffer out(FramesFor(0.7));
-    // A descending slide whistle.
+    // A descending slide whistle. The game restarts it every frame a creature is in the
+    // chute's entry, so it starts at full level at once.
     Voice whistle{.freq = 1800.0f,
                   .freqEnd = 300.0f,
                   .glide = 0.55f,
                   .vibratoHz = 7.0f,
                   .vibratoCents = 25.0f,
-                  .env = {0.02f, 0.2f, 0.7f, 0.1f},
+                  .env = {0.003f, 0.2f, 0.7f, 0.1f},
                   .held = 0.55f,
                   .gain = 0.6f};
     RenderVoice(whistle, out, 0.0);
     Voice air = NoiseBurst(0.55f, 3000.0f, 800.0f, FilterMode::Bandpass, 0.15f, 71);
-    air.env = {0.02f, 0.2f, 0.7f, 0.1f};
+    air.env = {0.003f, 0.2f, 0.7f, 0.1f};
     RenderVoice(air, out, 0.0);
     return Finish(std::move(out));
 }
@@ -320,12 +321,13 @@ StereoBuffer Time() {
     StereoBuffer out(FramesFor(1.0));
     // Tick, tock, then a bright ding.
     for (int i = 0; i < 2; ++i) {
+        const float pitch = i == 0 ? 1500.0f : 1100.0f;
         Voice tick{.wave = Wave::Square,
-                   .freq = i == 0 ? 1500.0f : 1100.0f,
+                   .freq = pitch,
                    .env = Pluck(0.03f, 0.01f),
                    .held = 0.03f,
                    .filter = FilterMode::Bandpass,
-                   .cutoff = tick.freq,
+                   .cutoff = pitch,
                    .resonance = 0.6f,
                    .gain = 0.6f};
         RenderVoice(tick, out, 0.12 * i);
@@ -358,20 +360,22 @@ StereoBuffer Transport() {
 
 StereoBuffer Tube() {
     StereoBuffer out(FramesFor(0.6));
-    // An upward whoosh with bubbles.
+    // An upward whoosh with bubbles, restarted by the game every frame a creature is in
+    // the tube's bottom cell: it opens with a bubble at full level.
     Voice whoosh = NoiseBurst(0.45f, 500.0f, 5000.0f, FilterMode::Bandpass, 0.6f, 81);
-    whoosh.env = {0.08f, 0.2f, 0.6f, 0.1f};
+    whoosh.env = {0.004f, 0.2f, 0.6f, 0.1f};
     whoosh.resonance = 0.6f;
     RenderVoice(whoosh, out, 0.0);
     for (int i = 0; i < 4; ++i) {
-        Voice bubble{.freq = 500.0f + 150.0f * i,
-                     .freqEnd = bubble.freq * 2.0f,
+        const float pitch = 500.0f + 150.0f * float(i);
+        Voice bubble{.freq = pitch,
+                     .freqEnd = pitch * 2.0f,
                      .glide = 0.05f,
                      .env = Pluck(0.05f, 0.02f),
                      .held = 0.05f,
                      .gain = 0.3f,
                      .pan = i % 2 ? 0.4f : -0.4f};
-        RenderVoice(bubble, out, 0.05 + 0.09 * i);
+        RenderVoice(bubble, out, 0.09 * i);
     }
     return Finish(std::move(out));
 }
