@@ -2,8 +2,8 @@
 
 #include "files/PakInterface.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace Quilo {
 

@@ -4,7 +4,6 @@
 #include "graphics/MemoryImage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <mutex>
 
 namespace Quilo {
