@@ -29,7 +29,8 @@ struct Insets {
 class Widget : public WidgetContainer {
   public:
     Widget() = default;
-    ~Widget() override = default;
+    // A widget still in a tree takes itself out first; its children are cut loose.
+    ~Widget() override;
 
     virtual void OrderChanged() {}
     virtual void SetVisible(bool on);

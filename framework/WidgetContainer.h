@@ -77,6 +77,8 @@ class WidgetContainer {
     friend class WidgetManager;
 
     // Inserts at the z-order place searched from `start` (see the .cpp).
+    // Takes a child out of the list without any other bookkeeping.
+    void EraseChild(Widget* widget);
     void InsertByZOrder(Widget* widget, std::list<Widget*>::iterator start);
     void DrawChildren(FlagWalkState& flags, Graphics& g);
     void MarkDirtyInside(const Rect& area, std::list<Widget*>::iterator from,

@@ -16,6 +16,7 @@
 #include "framework/ButtonListener.h"
 #include "framework/SettingsStore.h"
 #include "framework/WidgetManager.h"
+#include "graphics/FontHost.h"
 #include "platform/Clock.h"
 #include "platform/WindowMessage.h"
 
@@ -34,6 +35,7 @@ class DDImage;
 class DDInterface;
 class Dialog;
 class ImageSet;
+class MemoryImage;
 class WindowDisplayAdapter;
 class MusicInterface;
 class SoundManager;
@@ -41,7 +43,7 @@ class Window;
 
 enum class DialogButtons;
 
-class ZurerEzaBase : public ButtonListener, public DialogListener {
+class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHost {
   public:
     // `clock` is borrowed and must outlive the object; tests pass a FakeClock.
     explicit ZurerEzaBase(Clock& clock = SystemClock());
@@ -152,6 +154,10 @@ class ZurerEzaBase : public ButtonListener, public DialogListener {
     // --- Images and display ---
     // Reads a picture (through the file-access layer); nullptr when it cannot be read.
     virtual std::unique_ptr<DDImage> LoadImage(const std::string& path, bool commitBits = true);
+    // The shared copy of a picture, loaded on first use; entries nobody else holds any
+    // more are dropped after the next update.
+    std::shared_ptr<MemoryImage> GetCachedImage(const std::string& path, const std::string& variant,
+                                                bool& isNew) override;
     virtual void ChangeDisplayMode(bool windowed, bool hardware3D, bool force);
     void ChangeDisplayMode(bool windowed);
     void ChangeDisplayMode();
@@ -160,7 +166,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener {
     Window* GetWindow() const { return window_.get(); }
 
     // --- Messages to the user, strings, dialogs ---
-    virtual void ShowError(const std::string& text);
+    void ShowError(const std::string& text) override;
     virtual void ShowMessageBox(const std::string& text, const std::string& caption);
     std::string GetString(const std::string& key, const std::string& fallback) const;
     void SetStringEntry(const std::string& key, const std::string& text);
@@ -242,6 +248,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener {
     void AccumulatePendingTime(uint32_t now);
     void WriteRunStatistics(uint32_t startTick) const;
     void JoinLoadingThread();
+    void DropUnusedSharedImages();
 
     Clock& clock_;
     std::unique_ptr<WidgetManager> widgetManager_;
@@ -257,6 +264,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener {
     std::deque<WindowMessage> messageQueue_;
     std::vector<std::pair<int, Widget*>> deleteLater_;
     std::map<int, std::unique_ptr<Dialog>> dialogs_;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<MemoryImage>> sharedImages_;
 
     // Main loop.
     double pendingMs_ = 0.0;

@@ -1,0 +1,257 @@
+// The main loop of ZurerEzaBase: the loop step state machine, the fixed-rate update
+// clock, the drawing throttle, presenting, and the delete-later list.
+#include "framework/ZurerEzaBase.h"
+
+#include "audio/MusicInterface.h"
+#include "graphics/DDInterface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quilo {
+namespace {
+
+// Loop step states.
+constexpr int kPumpMessages = 0;
+constexpr int kUpdateDueCheck = 1;
+constexpr int kUpdateDone = 2;
+constexpr int kStepFinished = 3;
+
+// At most this much game time is caught up after a stall.
+constexpr double kMaxPendingMs = 200.0;
+// Drawing at least this often even when nothing changed.
+constexpr uint32_t kMaxDrawGapMs = 1000;
+// While the loader runs the main thread sleeps at most this long per pass.
+constexpr int kMaxLoaderYieldMs = 250;
+
+// Ticks compared across the 32-bit wrap.
+constexpr bool TickBefore(uint32_t a, uint32_t b) {
+    return int32_t(a - b) < 0;
+}
+
+// Keeps the nesting depth of LoopStep (for the delete-later list) right on every exit.
+class DepthScope {
+  public:
+    explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthScope() { --depth_; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+  private:
+    int& depth_;
+};
+
+} // namespace
+
+void ZurerEzaBase::MainLoop() {
+    while (!shuttingDown_) {
+        leaveLoop_ = false;
+        RunUntilUpdate();
+    }
+}
+
+bool ZurerEzaBase::RunUntilUpdate() {
+    bool updated = false;
+    while (LoopStep(updated)) {
+        if (updated) return true;
+    }
+    return false;
+}
+
+bool ZurerEzaBase::LoopStep(bool& updated) {
+    updated = false;
+    if (leaveLoop_) return false;
+    if (loopState_ == kStepFinished) loopState_ = kPumpMessages;
+    const DepthScope depth(stepDepth_);
+
+    if (loopState_ == kPumpMessages) {
+        PumpPlatformMessages();
+        if (!DispatchDeferredMessage()) loopState_ = kUpdateDueCheck;
+        return true;
+    }
+    if (singleStepMode == 2) {
+        clock_.Sleep(uint32_t(frameTimeMs));
+        loopState_ = kStepFinished;
+        return true;
+    }
+    if (singleStepMode == 1) {
+        singleStepMode = 2;
+        TryUpdate();
+        UpdateFraction(1.0f);
+        DrawIfDirty();
+        return true;
+    }
+    const int countBefore = updateCount;
+    TimedStep(true);
+    updated = updateCount != countBefore;
+    return true;
+}
+
+void ZurerEzaBase::AccumulatePendingTime(uint32_t now) {
+    pendingMs_ = std::min(pendingMs_ + double(now - pendingSampleTick_), kMaxPendingMs);
+    pendingSampleTick_ = now;
+}
+
+void ZurerEzaBase::DropUpdateBacklog() {
+    pendingMs_ = 0.0;
+    pendingSampleTick_ = clock_.Ticks();
+}
+
+bool ZurerEzaBase::TimedStep(bool allowSleep) {
+    const double msPerUpdate = double(frameTimeMs) / updateMultiplier;
+    if (shutdownRequested_.exchange(false)) Shutdown();
+    if (updateMultiplier <= 0.0) {
+        RunDeleteLaterList();
+        return true;
+    }
+
+    const uint32_t stepStart = clock_.Ticks();
+    AccumulatePendingTime(stepStart);
+    uint32_t slept = 0;
+    bool drawOrSleep = loopState_ != kUpdateDueCheck && loopState_ != kUpdateDone;
+
+    if (loopState_ == kUpdateDueCheck) {
+        ++updatesSinceDraw_;
+        // After this many updates in a row a draw is forced, so that a slow machine
+        // shows slow motion instead of a frozen picture.
+        const int backToBackLimit = int(std::ceil(updateMultiplier * 10.0));
+        if ((updatesSinceDraw_ > backToBackLimit && loadingHandled_) || msPerUpdate > pendingMs_) {
+            drawOrSleep = true;
+        } else {
+            if (TryUpdate()) loopState_ = kUpdateDone;
+            hasPendingUpdate_ = true;
+        }
+    } else if (loopState_ == kUpdateDone) {
+        loopState_ = kStepFinished;
+        pendingMs_ -= msPerUpdate;
+        RunDeleteLaterList();
+    }
+
+    if (drawOrSleep) {
+        loopState_ = kStepFinished;
+        updatesSinceDraw_ = 0;
+        if (hasPendingUpdate_) {
+            DrawIfDirty();
+        } else {
+            const int wait = int(msPerUpdate - pendingMs_);
+            if (wait >= 1) {
+                if (!allowSleep) return false;
+                ++sleepCount;
+                clock_.Sleep(uint32_t(wait));
+                slept = uint32_t(wait);
+            }
+        }
+    }
+
+    // While the loader runs, leave it twice the time this pass took.
+    if (loadingStarted_ && !loadingHandled_) {
+        const int worked = int(clock_.Ticks() - stepStart) - int(slept);
+        const int yieldMs = std::min(2 * worked - int(slept), kMaxLoaderYieldMs);
+        if (yieldMs >= 0) {
+            if (!allowSleep) return false;
+            clock_.Sleep(uint32_t(yieldMs));
+        }
+    }
+    RunDeleteLaterList();
+    return true;
+}
+
+bool ZurerEzaBase::TryUpdate() {
+    if (loadingFinished_.load() && !loadingHandled_) {
+        loadingHandled_ = true;
+        OnLoadingFinished();
+    }
+    UpdateOnce();
+    return true;
+}
+
+void ZurerEzaBase::UpdateOnce() {
+    ++updateCount;
+    if (!minimized_ && widgetManager_->UpdateTick()) ++dirtyUpdateCount;
+    if (musicInterface_) musicInterface_->Update();
+    DropUnusedSharedImages();
+}
+
+bool ZurerEzaBase::DrawIfDirty() {
+    if (displayLost_) {
+        Present();
+        hasPendingUpdate_ = false;
+        return false;
+    }
+    const uint32_t drawStart = clock_.Ticks();
+    drawing_ = true;
+    const bool drew = widgetManager_->PaintScreen();
+    drawing_ = false;
+    const uint32_t now = clock_.Ticks();
+    const bool skip = (!drew && now - lastDrawTick_ < kMaxDrawGapMs && !forceDraw_) ||
+                      TickBefore(now, nextDrawAllowedTick_);
+    if (skip) {
+        hasPendingUpdate_ = false;
+        lastDrawSkipped_ = true;
+        return false;
+    }
+    ++drawCount;
+    lastDrawSkipped_ = false;
+    drawTimeMs += int(now - drawStart);
+
+    lastDrawTick_ = now;
+    Present();
+    const uint32_t presented = clock_.Ticks();
+    AccumulatePendingTime(presented);
+    presentTimeMs = int(presented - now);
+
+    if (loadingStarted_ && !loadingFinished_.load()) {
+        // Leave the loader most of the processor: draw at most every 50 ms or so.
+        const uint32_t gap = std::max<uint32_t>(presented - drawStart, 15) + 35;
+        nextDrawAllowedTick_ += gap;
+        if (TickBefore(nextDrawAllowedTick_, presented)) nextDrawAllowedTick_ = presented;
+    } else {
+        nextDrawAllowedTick_ = presented;
+    }
+    hasPendingUpdate_ = false;
+    forceDraw_ = false;
+    return true;
+}
+
+void ZurerEzaBase::Present() {
+    if (drawing_ || shuttingDown_ || !display_) return;
+    ++presentCount;
+    if (display_->Redraw(nullptr)) {
+        displayLost_ = false;
+        return;
+    }
+    displayLost_ = true;
+    // Retry only while someone can see the result, and not too often.
+    const uint32_t now = clock_.Ticks();
+    const bool mayRetry = active_ || (isWindowed && now - lastPresentRetryTick_ > 1000);
+    if (!mayRetry || minimized_) return;
+    lastPresentRetryTick_ = now;
+    widgetManager_->SetScreenImage(nullptr);
+    if (SetupDisplay() == 0) {
+        widgetManager_->SetScreenImage(&display_->GetScreenImage());
+        widgetManager_->InvalidateAll();
+        DropUpdateBacklog();
+    }
+}
+
+void ZurerEzaBase::DeleteWidgetLater(Widget* widget) {
+    deleteLater_.push_back({stepDepth_, widget});
+}
+
+void ZurerEzaBase::RunDeleteLaterList() {
+    // A widget queued from inside a nested step lives until control is back there.
+    std::vector<std::pair<int, Widget*>> keep;
+    std::vector<Widget*> due;
+    for (const auto& [depth, widget] : deleteLater_) {
+        if (depth >= stepDepth_) {
+            due.push_back(widget);
+        } else {
+            keep.push_back({depth, widget});
+        }
+    }
+    deleteLater_ = std::move(keep);
+    for (Widget* widget : due)
+        delete widget;
+}
+
+} // namespace Quilo

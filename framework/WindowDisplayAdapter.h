@@ -1,0 +1,25 @@
+// WindowDisplayAdapter: lets the display (graphics/DDInterface.h) present through the
+// platform window. Borrows the window, which must outlive the adapter; failures are the
+// window's and come back as false.
+#pragma once
+
+#include "graphics/DisplayWindow.h"
+#include "platform/Window.h"
+
+namespace Quilo {
+
+class WindowDisplayAdapter : public DisplayWindow {
+  public:
+    explicit WindowDisplayAdapter(Window& window) : window_(window) {}
+
+    bool GetDesktopSize(int& width, int& height) override;
+    bool SetFullScreen(bool fullScreen) override;
+    bool GetOutputSize(int& width, int& height) override;
+    bool Present(const uint32_t* pixels, int width, int height, int pitch,
+                 const Rect& dest) override;
+
+  private:
+    Window& window_;
+};
+
+} // namespace Quilo

@@ -1,0 +1,355 @@
+// ZurerEzaBase: construction, start-up, the run, shut-down and destruction.
+#include "framework/ZurerEzaBase.h"
+
+#include "audio/DSoundManager.h"
+#include "audio/MusicInterface.h"
+#include "audio/SoundInstance.h"
+#include "audio/SoundManager.h"
+#include "framework/Dialog.h"
+#include "framework/ImageSet.h"
+#include "framework/WindowDisplayAdapter.h"
+#include "graphics/DDImage.h"
+#include "graphics/DDInterface.h"
+#include "platform/AppDataFolder.h"
+#include "platform/CloseSignals.h"
+#include "platform/Window.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace Quilo {
+
+ZurerEzaBase* gApp = nullptr;
+
+ZurerEzaBase::ZurerEzaBase(Clock& clock)
+    : clock_(clock), widgetManager_(std::make_unique<WidgetManager>(this)),
+      musicInterface_(std::make_unique<MusicInterface>()) {
+    assert(!gApp && "one application object per process");
+    gApp = this;
+    mainThread_ = std::this_thread::get_id();
+    constructionTick_ = clock_.Ticks();
+    lastDrawTick_ = constructionTick_;
+    nextDrawAllowedTick_ = constructionTick_;
+    pendingSampleTick_ = constructionTick_;
+    strings_ = {
+        {"DIALOG_BUTTON_OK", "OK"},
+        {"DIALOG_BUTTON_CANCEL", "CANCEL"},
+        {"UPDATE_CHECK_TITLE", "Update Check"},
+        {"UPDATE_CHECK_BODY", "Checking if there are any updates available for this product ..."},
+        {"UP_TO_DATE_TITLE", "Up to Date"},
+        {"UP_TO_DATE_BODY", "There are no updates available for this product at this time."},
+        {"NEW_VERSION_TITLE", "New Version"},
+        {"NEW_VERSION_BODY", "There is an update available for this product.  Would you like "
+                             "to visit the web site to download it?"},
+    };
+}
+
+ZurerEzaBase::~ZurerEzaBase() {
+    Shutdown();
+    JoinLoadingThread();
+    for (auto& [id, dialog] : dialogs_)
+        widgetManager_->RemoveChild(dialog.get());
+    dialogs_.clear();
+    const int depth = stepDepth_;
+    stepDepth_ = 0;
+    RunDeleteLaterList();
+    stepDepth_ = depth;
+    gApp = nullptr;
+    widgetManager_.reset();
+    sharedImages_.clear();
+    musicInterface_.reset();
+    soundManager_.reset();
+    if (imageSet_) SetImageRegistry(nullptr);
+    display_.reset();
+    imageSet_.reset();
+    displayWindow_.reset();
+    window_.reset();
+}
+
+void ZurerEzaBase::Init() {
+    if (shuttingDown_) return;
+    mainThread_ = std::this_thread::get_id();
+    BeforeInit();
+    LoadSettings();
+    if (!commandLineParsed_) ReadCommandLine();
+    if (!changeDirTarget.empty() && !VetoChangeDirectory(changeDirTarget)) {
+        if (chdir(changeDirTarget.c_str()) != 0) {
+            ShowError("Cannot change to the folder " + changeDirTarget);
+        }
+    }
+    std::srand(clock_.Ticks());
+    closeSignals_ = std::make_unique<CloseSignals>();
+
+    BeforeWidgetSetup();
+    widgetManager_->SetPointerMapping({0, 0, width, height}, {0, 0, width, height});
+
+    std::string error;
+    const WindowArea desktop = Window::DesktopWorkArea(error);
+    if (desktop.width <= 0) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), error.c_str());
+        ExitImmediately(1);
+    }
+    // A game area that does not fit on the desktop can only be shown full screen.
+    if (isWindowed && (width >= desktop.width || height >= desktop.height)) {
+        isWindowed = false;
+        forcedFullscreen = true;
+    }
+    CreateMainWindow();
+
+    if (!soundManager_) soundManager_ = CreateSoundManager();
+    SetEffectsLevel(sfxVolume);
+    musicInterface_ = CreateMusicPlayer();
+    SetMusicLevel(musicVolume);
+    OnInitFinished();
+    initialized_ = true;
+}
+
+void ZurerEzaBase::CreateMainWindow() {
+    if (!window_) {
+        std::string error;
+        const WindowArea work = Window::DesktopWorkArea(error);
+        WindowPlacement placement;
+        placement.fullscreen = !isWindowed;
+        if (preferredX == -1 && preferredY == -1) {
+            // Centred across, a little above the middle (golden section) down.
+            placement.x = work.x + (work.width - width) / 2;
+            placement.y = work.y + int(std::lround(0.382 * (work.height - height)));
+        } else {
+            placement.x = std::max(preferredX, work.x + 4);
+            placement.y = std::max(preferredY, work.y + 4);
+            placement.x = std::min(placement.x, work.x + work.width - 4 - width - 1);
+            placement.y = std::min(placement.y, work.y + work.height - 4 - height - 1);
+        }
+        window_ = Window::Create(title, width, height, placement, error);
+        if (!window_) {
+            std::fprintf(stderr, "%s: %s\n", title.c_str(), error.c_str());
+            ExitImmediately(1);
+        }
+        displayWindow_ = std::make_unique<WindowDisplayAdapter>(*window_);
+    }
+    if (!display_) {
+        display_ = std::make_unique<DDInterface>(width, height);
+        imageSet_ = std::make_unique<ImageSet>(*display_);
+        SetImageRegistry(imageSet_.get());
+    }
+    widgetManager_->SetScreenImage(nullptr);
+    const int result = SetupDisplay();
+    if (result != 0) {
+        ShowError(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
+                  DisplayResultName(result) + " " + display_->GetLastError());
+        ExitImmediately(1);
+    }
+    mouseInside_ = false;
+    const bool wasActive = active_;
+    if (minimized_) {
+        minimized_ = false;
+        if (muteOnLostFocus) EndSilence(true);
+    }
+    if (wasActive != active_ || hasFocus_ != (active_ && !minimized_)) RecomputeFocus();
+    ApplyCursor();
+    widgetManager_->SetScreenImage(&display_->GetScreenImage());
+    widgetManager_->InvalidateAll();
+    lastTimerTick_ = clock_.Ticks();
+}
+
+int ZurerEzaBase::SetupDisplay() {
+    BeforeDisplayInit();
+    const int result = int(display_->InitDisplay(*displayWindow_, isWindowed));
+    if (result != 0) return result;
+    // The picture's place in the window: pointer positions map from there onto the game.
+    const Rect shown = display_->GetPresentationRect();
+    widgetManager_->SetPointerMapping(shown, {0, 0, width, height});
+    AfterDisplayInit();
+    return 0;
+}
+
+void ZurerEzaBase::ChangeDisplayMode(bool windowed, bool hardware3D, bool force) {
+    (void)hardware3D; // no accelerated path on this platform
+    if (forcedFullscreen) windowed = false;
+    if (windowed == isWindowed && !force) return;
+    isWindowed = windowed;
+    if (!window_) return;
+    CreateMainWindow();
+    window_->Show();
+    window_->Raise();
+    DropUpdateBacklog();
+}
+
+void ZurerEzaBase::ChangeDisplayMode(bool windowed) {
+    ChangeDisplayMode(windowed, Is3DAccelerated(), false);
+}
+
+void ZurerEzaBase::ChangeDisplayMode() {
+    ChangeDisplayMode(isWindowed, Is3DAccelerated(), true);
+}
+
+bool ZurerEzaBase::Is3DAccelerated() const {
+    return display_ && display_->IsAccelerated();
+}
+
+void ZurerEzaBase::StartLoadingThread() {
+    if (loadingStarted_) return;
+    loadingStarted_ = true;
+    loadingThread_ = std::thread([this] {
+        LoadingWork();
+        std::fprintf(stderr, "Resource Loading Time: %d\r\n",
+                     int(clock_.Ticks() - constructionTick_));
+        loadingFinished_.store(true);
+    });
+}
+
+void ZurerEzaBase::JoinLoadingThread() {
+    if (loadingThread_.joinable()) loadingThread_.join();
+}
+
+void ZurerEzaBase::Start() {
+    if (shuttingDown_) return;
+    StartLoadingThread();
+    if (window_) {
+        window_->Show();
+        window_->Raise();
+    }
+    running_ = true;
+    const uint32_t start = clock_.Ticks();
+    lastTimerTick_ = start;
+    pendingSampleTick_ = start;
+    MainLoop();
+    RunDeleteLaterList();
+    running_ = false;
+    JoinLoadingThread();
+    WriteRunStatistics(start);
+    OnMainLoopEnded();
+    SaveSettings();
+}
+
+void ZurerEzaBase::WriteRunStatistics(uint32_t startTick) const {
+    const double seconds = double(clock_.Ticks() - startTick) / 1000.0;
+    std::fprintf(stderr, "Seconds       = %g\r\n", seconds);
+    std::fprintf(stderr, "Sleep Count   = %d\r\n", sleepCount);
+    std::fprintf(stderr, "Update Count  = %d\r\n", updateCount);
+    std::fprintf(stderr, "Draw Count    = %d\r\n", drawCount);
+    std::fprintf(stderr, "Draw Time     = %d\r\n", drawTimeMs);
+    std::fprintf(stderr, "Screen Blt    = %d\r\n", presentTimeMs);
+    if (drawTimeMs + presentTimeMs > 0) {
+        std::fprintf(stderr, "Avg FPS       = %d\r\n",
+                     drawCount * 1000 / (drawTimeMs + presentTimeMs));
+    }
+}
+
+void ZurerEzaBase::Shutdown() {
+    if (std::this_thread::get_id() != mainThread_) {
+        shutdownRequested_.store(true);
+        return;
+    }
+    if (shuttingDown_) return;
+    shuttingDown_ = true;
+    leaveLoop_ = true;
+    OnShutdownBegin();
+    if (musicInterface_) musicInterface_->StopAllSongs();
+    if (window_) window_->Hide();
+    if (settingsRead_) SaveSettings();
+}
+
+void ZurerEzaBase::ExitImmediately(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+double ZurerEzaBase::GetLoadingProgress() const {
+    if (loadingFinished_.load()) return 1.0;
+    return 0.0;
+}
+
+std::unique_ptr<MusicInterface> ZurerEzaBase::CreateMusicPlayer() {
+    return std::make_unique<MusicInterface>();
+}
+
+std::unique_ptr<SoundManager> ZurerEzaBase::CreateSoundManager() {
+    return nullptr;
+}
+
+void ZurerEzaBase::SetMusicInterface(std::unique_ptr<MusicInterface> music) {
+    musicInterface_ = std::move(music);
+    SetMusicLevel(musicVolume);
+}
+
+void ZurerEzaBase::SetSoundManager(std::unique_ptr<SoundManager> sounds) {
+    soundManager_ = std::move(sounds);
+    SetEffectsLevel(sfxVolume);
+}
+
+void ZurerEzaBase::PlayEffect(int id, int pan) {
+    if (!soundManager_ || id < 0) return;
+    SoundInstance* instance = soundManager_->NewPlayback(unsigned(id));
+    if (!instance) return;
+    instance->SetPan(pan);
+    instance->Play(false, true);
+}
+
+void ZurerEzaBase::PlayEffect(int id) {
+    if (!soundManager_ || id < 0) return;
+    SoundInstance* instance = soundManager_->NewPlayback(unsigned(id));
+    if (instance) instance->Play(false, true);
+}
+
+void ZurerEzaBase::SetMusicLevel(double volume) {
+    musicVolume = volume;
+    if (musicInterface_) musicInterface_->SetVolume(muteCount_ > 0 ? 0.0 : volume);
+}
+
+void ZurerEzaBase::SetEffectsLevel(double volume) {
+    sfxVolume = volume;
+    if (soundManager_) soundManager_->SetVolume(muteCount_ > 0 ? 0.0 : volume);
+}
+
+void ZurerEzaBase::Mute(bool automatic) {
+    ++muteCount_;
+    if (automatic) ++autoMuteCount_;
+    SetMusicLevel(musicVolume);
+    SetEffectsLevel(sfxVolume);
+}
+
+void ZurerEzaBase::EndSilence(bool automatic) {
+    if (muteCount_ > 0) {
+        --muteCount_;
+        if (automatic && autoMuteCount_ > 0) --autoMuteCount_;
+    }
+    SetMusicLevel(musicVolume);
+    SetEffectsLevel(sfxVolume);
+}
+
+void ZurerEzaBase::ShowError(const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
+void ZurerEzaBase::ShowMessageBox(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+std::string ZurerEzaBase::GetString(const std::string& key, const std::string& fallback) const {
+    const auto found = strings_.find(key);
+    return found == strings_.end() ? fallback : found->second;
+}
+
+void ZurerEzaBase::SetStringEntry(const std::string& key, const std::string& text) {
+    strings_[key] = text;
+}
+
+bool ZurerEzaBase::SwallowSysChar(int ch) const {
+    return ch == '\r' || ch == 'r' || ch == 'R';
+}
+
+void ZurerEzaBase::DialogButtonPress(int dialogId, int buttonId) {
+    if (buttonId == Dialog::kYesButton) ButtonPress(dialogId + 2000);
+    if (buttonId == Dialog::kNoButton) ButtonPress(dialogId + 3000);
+}
+
+void ZurerEzaBase::DialogButtonDepress(int dialogId, int buttonId) {
+    if (buttonId == Dialog::kYesButton) ButtonDepress(dialogId + 2000);
+    if (buttonId == Dialog::kNoButton) ButtonDepress(dialogId + 3000);
+}
+
+} // namespace Quilo

@@ -1,0 +1,39 @@
+// TestApp: a headless application on a fake clock, with a small screen image so that
+// draws happen, and one full-screen widget that logs "U" for each update and "D" for
+// each draw into `events`.
+#pragma once
+
+#include "framework/ZurerEzaBase.h"
+#include "graphics/MemoryImage.h"
+#include "platform/FakeClock.h"
+
+#include <functional>
+#include <string>
+
+namespace Quilo::test {
+
+// Constructed before the application base, which reads the clock in its constructor.
+struct FakeClockHolder {
+    FakeClock clock;
+};
+
+class TestApp : public FakeClockHolder, public ZurerEzaBase {
+  public:
+    TestApp();
+    ~TestApp() override;
+
+    using ZurerEzaBase::StartLoadingThread;
+    // Starts the (empty) loading thread and waits until the loop has handled its end.
+    void FinishLoading();
+
+    MemoryImage screen;
+    std::string events;
+    // Runs inside every update of the logging widget.
+    std::function<void()> onUpdate;
+
+  private:
+    class LogWidget;
+    std::unique_ptr<LogWidget> widget_;
+};
+
+} // namespace Quilo::test
