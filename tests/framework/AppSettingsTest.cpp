@@ -1,0 +1,150 @@
+#include "TestApp.h"
+#include "framework/Dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace Quilo {
+namespace {
+
+using test::TestApp;
+
+class AppSettingsTest : public ::testing::Test {
+  protected:
+    AppSettingsTest()
+        : path(std::string(ZUBBOS_BINARY_DIR) + "/settings-test-" + std::to_string(getpid()) +
+               ".ini") {}
+    ~AppSettingsTest() override { std::remove(path.c_str()); }
+
+    void WriteFile(const std::string& content) { std::ofstream(path) << content; }
+    std::string ReadFile() const {
+        std::stringstream content;
+        content << std::ifstream(path).rdbuf();
+        return content.str();
+    }
+
+    std::string path;
+};
+
+TEST_F(AppSettingsTest, LoadReadsTheValuesAndMarksTheRunInProgress) {
+    WriteFile("MusicVolume=i:50\nSfxVolume=i:20\nScreenMode=i:2\nPreferredX=i:33\n"
+              "garbage line\nPreferredY=i:notanumber\nInProgress=i:1\n");
+    TestApp app;
+    app.registryKey = "Test\\Settings";
+    app.SetSettingsStore(SettingsStore(path));
+    app.LoadSettings();
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.5);
+    EXPECT_DOUBLE_EQ(app.sfxVolume, 0.2);
+    EXPECT_FALSE(app.isWindowed); // any non-zero screen mode is full screen
+    EXPECT_EQ(app.preferredX, 33);
+    EXPECT_EQ(app.preferredY, -1); // unreadable: the default stays
+    EXPECT_NE(ReadFile().find("InProgress=i:1"), std::string::npos);
+}
+
+TEST_F(AppSettingsTest, SaveTruncatesVolumesAndEndsTheRun) {
+    TestApp app;
+    app.registryKey = "Test\\Settings";
+    app.SetSettingsStore(SettingsStore(path));
+    app.LoadSettings();
+    app.musicVolume = 0.855;
+    app.isWindowed = true;
+    app.SaveSettings();
+    const std::string saved = ReadFile();
+    EXPECT_NE(saved.find("MusicVolume=i:85\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ScreenMode=i:0\n"), std::string::npos);
+    EXPECT_NE(saved.find("InProgress=i:0\n"), std::string::npos);
+}
+
+TEST(SettingsStore, KeepsTypesAndSurvivesAReload) {
+    const std::string file = std::string(ZUBBOS_BINARY_DIR) + "/settings-store-test.ini";
+    {
+        SettingsStore store(file);
+        store.WriteInt("Test3D\\Version", -2);
+        store.WriteBool("Is3D", true);
+        store.WriteString("Name", "a=b:c");
+        EXPECT_TRUE(store.Flush());
+    }
+    SettingsStore reloaded(file);
+    EXPECT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.ReadInt("Test3D\\Version"), -2);
+    EXPECT_EQ(reloaded.ReadBool("Is3D"), true);
+    EXPECT_EQ(reloaded.ReadString("Name"), "a=b:c");
+    EXPECT_EQ(reloaded.ReadInt("Name"), std::nullopt); // wrong type: not read
+    EXPECT_EQ(reloaded.ReadInt("Missing"), std::nullopt);
+    std::remove(file.c_str());
+
+    SettingsStore nowhere(ZUBBOS_BINARY_DIR "/no/such/folder/settings.ini");
+    nowhere.WriteInt("A", 1);
+    EXPECT_FALSE(nowhere.Flush());
+    EXPECT_FALSE(nowhere.Load());
+}
+
+TEST(SettingsStore, DefaultPathNamesOneFileAfterTheKey) {
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(SettingsStore::DefaultPathFor("Tolbrek\\Zubbos3"), "/cfg/Tolbrek.Zubbos3.ini");
+    EXPECT_EQ(SettingsStore::DefaultPathFor("Tolbrek\\Zubbos3\\"), "/cfg/Tolbrek.Zubbos3.ini");
+    EXPECT_EQ(SettingsStore::DefaultPathFor("..\\..\\x"), "/cfg/x.ini");
+    EXPECT_EQ(SettingsStore::DefaultPathFor(""), "");
+}
+
+TEST(CommandLine, QuotedValuesKeepTheirBlanks) {
+    TestApp app;
+    app.ParseCommandLine("-changedir=\"/tmp/a folder\"");
+    EXPECT_EQ(app.changeDirTarget, "/tmp/a folder");
+    app.ParseCommandLine("-changedir=/x");
+    EXPECT_EQ(app.changeDirTarget, "/x");
+}
+
+TEST(CommandLineDeathTest, UnknownOptionsEndTheProgramWithAMessage) {
+    for (const char* line : {"-bogus", "file.txt", "-changedir=/x -play"}) {
+        EXPECT_EXIT(
+            {
+                TestApp app;
+                app.ParseCommandLine(line);
+            },
+            ::testing::ExitedWithCode(0), "Invalid command line parameter: ")
+            << line;
+    }
+}
+
+TEST(Dialogs, RegistryPlacesReplacesAndCloses) {
+    TestApp app;
+    app.width = 1024;
+    app.height = 768;
+    Dialog* first = app.ShowDialog(7, false, "Header", "Line", "", DialogButtons::YesNo);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetBounds().width, 512);
+    EXPECT_EQ(first->GetBounds().x, 256);
+    EXPECT_EQ(first->GetBounds().y, 153);
+    EXPECT_EQ(app.FindDialog(7), first);
+
+    Dialog* second = app.ShowDialog(7, true, "Again", "", "", DialogButtons::None);
+    EXPECT_EQ(app.CountDialogs(), 1);
+    EXPECT_EQ(app.FindDialog(7), second);
+    EXPECT_EQ(app.GetWidgetManager().GetModal(), second);
+
+    EXPECT_FALSE(app.CloseDialog(99));
+    EXPECT_EQ(app.CountDialogs(), 1);
+    EXPECT_TRUE(app.CloseDialog(7));
+    EXPECT_EQ(app.CountDialogs(), 0);
+    EXPECT_EQ(app.GetWidgetManager().GetModal(), nullptr);
+}
+
+TEST(Dialogs, YesAndNoButtonsReportAsButtonIds) {
+    struct ButtonApp : TestApp {
+        void ButtonPress(int id) override { pressed.push_back(id); }
+        std::vector<int> pressed;
+    } app;
+    Dialog* dialog = app.ShowDialog(5, false, "", "", "", DialogButtons::YesNo);
+    dialog->ButtonPressed(Dialog::kYesButton);
+    dialog->ButtonPressed(Dialog::kNoButton);
+    dialog->ButtonPressed(7);
+    EXPECT_EQ(app.pressed, (std::vector<int>{2005, 3005}));
+}
+
+} // namespace
+} // namespace Quilo
