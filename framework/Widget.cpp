@@ -93,25 +93,30 @@ void Widget::KeyPressed(int key) {
     if (target) manager->SetFocus(target);
 }
 
+namespace {
+
+struct ButtonClicks {
+    int button; // 0 left, 1 right, 2 middle
+    int clickCount;
+};
+
+constexpr ButtonClicks FromClickCode(int clickCode) {
+    if (clickCode == 3) return {2, 1};
+    if (clickCode < 0) return {1, -clickCode};
+    return {0, clickCode};
+}
+
+} // namespace
+
 void Widget::MousePressed(int px, int py, int clickCode) {
-    if (clickCode == 3) {
-        MousePressed(px, py, 2, 1);
-    } else if (clickCode < 0) {
-        MousePressed(px, py, 1, -clickCode);
-    } else {
-        MousePressed(px, py, 0, clickCode);
-    }
+    const ButtonClicks click = FromClickCode(clickCode);
+    MousePressed(px, py, click.button, click.clickCount);
 }
 
 void Widget::MouseReleased(int px, int py, int clickCode) {
     MouseReleased(px, py);
-    if (clickCode == 3) {
-        MouseReleased(px, py, 2, 1);
-    } else if (clickCode < 0) {
-        MouseReleased(px, py, 1, -clickCode);
-    } else {
-        MouseReleased(px, py, 0, clickCode);
-    }
+    const ButtonClicks click = FromClickCode(clickCode);
+    MouseReleased(px, py, click.button, click.clickCount);
 }
 
 Rect Widget::WriteCentred(Graphics& g, int baselineY, const std::string& text) {
