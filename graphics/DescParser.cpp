@@ -12,11 +12,8 @@ namespace {
 // Lists nested deeper than this are refused so that copying and freeing them cannot
 // exhaust the stack.
 constexpr int kMaxListDepth = 64;
-// No define may hold more elements than this, so that defines built from defines cannot
-// grow exponentially.
-constexpr size_t kMaxDefineElements = 1u << 16;
-// Descriptors are small text files; anything larger is not a descriptor.
-constexpr int64_t kMaxDescriptorBytes = 16 << 20;
+// Descriptors are small text files (tens of kilobytes); anything larger is not one.
+constexpr int64_t kMaxDescriptorBytes = 1 << 20;
 
 constexpr bool IsBlank(char c) {
     return c == ' ' || c == '\t';

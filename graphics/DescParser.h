@@ -55,6 +55,10 @@ class DescParser {
     static bool ParseInteger(std::string_view token, int& value);
 
   protected:
+    // No define may hold more elements than this, so that defines built from defines
+    // cannot grow exponentially.
+    static constexpr size_t kMaxDefineElements = 1u << 16;
+
     // Tokenises a command; false (with the error recorded) on bad quoting or brackets.
     bool ToList(std::string_view text, ListDataElement& list);
 

@@ -198,6 +198,8 @@ bool FontData::CmdCreateHorzSpanRectList(const ListDataElement& command) {
     std::vector<int> widths;
     if (!GetRect(Arg(command, 2), rect)) return InvalidParameter();
     if (!GetIntList(Arg(command, 3), widths)) return InvalidParameter();
+    // Each width becomes a list of five elements.
+    if (widths.size() > kMaxDefineElements / 5) return Error("Define Too Large");
     auto list = std::make_unique<ListDataElement>();
     int64_t x = rect[0];
     for (int width : widths) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,10 +70,16 @@ TEST(DescParserReading, FirstErrorStopsAndNamesLineAndCommand) {
     EXPECT_EQ(parser.GetErrorText(), "Failed Here on Line 3:\r\n\r\nfail 1\n2");
 }
 
-TEST(DescParserReading, MissingFileFailsWithoutError) {
+TEST(DescParserReading, MissingOrHugeFileFailsWithoutError) {
     RecordingParser parser(DescParser::kSemicolonEndsCommand);
     EXPECT_FALSE(parser.LoadDescriptor("/nonexistent/font.txt"));
     EXPECT_FALSE(parser.HasError());
+
+    const std::string huge = std::string(ZUBBOS_BINARY_DIR) + "/huge-descriptor.txt";
+    std::ofstream(huge) << std::string(2 << 20, ';');
+    EXPECT_FALSE(parser.LoadDescriptor(huge));
+    EXPECT_FALSE(parser.HasError());
+    std::remove(huge.c_str());
 }
 
 TEST(DescParserTokens, MalformedCommandsGiveTheirError) {

@@ -19,6 +19,9 @@ std::string ErrorKind(const std::string& message) {
 constexpr const char* kLayerWithImage = "CreateLayer Main; LayerSetImage Main 'sheet.png';\n";
 
 TEST(FontDataErrors, EachBadCommandStopsWithItsMessage) {
+    std::string manyWidths;
+    for (int i = 0; i < 20000; ++i)
+        manyWidths += "1 ";
     const struct {
         std::string body;
         const char* error;
@@ -47,6 +50,7 @@ TEST(FontDataErrors, EachBadCommandStopsWithItsMessage) {
         {"CreateLayer A; LayerSetColorMult A (2 0 0 1);", "Invalid Paramater Type"},
         {"CreateLayer A; LayerSetOffset A (1 2 3);", "Invalid Paramater Type"},
         {"Define L (1 2); SetDefaultPointSize L;", "Invalid Paramater Type"},
+        {"CreateHorzSpanRectList R (0 0 0 0) (" + manyWidths + ");", "Define Too Large"},
     };
     for (const auto& c : cases) {
         FakeFontHost host;
