@@ -171,13 +171,14 @@ void SysFont::DrawString(Graphics& g, int x, int y, const std::string& text, con
         }
         if (underline_) {
             const int thickness = std::max(1, pixelHeight_ / 14);
-            const int top =
-                std::min(ascent_ + std::max(1, pixelHeight_ / 10) + dy, picture.height - thickness);
-            for (int row = top; row < top + thickness; ++row)
-                for (int px = std::max(0, dx - left); px < std::min(picture.width, pen - left + dx);
-                     ++px)
-                    picture.pixels[size_t(row) * picture.width + px] = BlendOver(
-                        picture.pixels[size_t(row) * picture.width + px], paintColor, 255);
+            const int top = ascent_ + std::max(1, pixelHeight_ / 10) + dy;
+            const int from = std::max(0, dx - left);
+            const int to = std::min(picture.width, pen - left + dx);
+            for (int row = std::max(0, top); row < std::min(picture.height, top + thickness); ++row)
+                for (int px = from; px < to; ++px) {
+                    uint32_t& pixel = picture.pixels[size_t(row) * picture.width + px];
+                    pixel = BlendOver(pixel, paintColor, 255);
+                }
         }
     };
     if (drawShadow_) {

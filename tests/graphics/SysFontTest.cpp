@@ -81,5 +81,48 @@ TEST(SysFontDraw, ColouredTextWithSoftEdgesOnTheBaseline) {
     EXPECT_LE(leftmost, 8);
 }
 
+TEST(SysFontDraw, ShadowBoldAndUnderlineAddInk) {
+    struct Ink {
+        int red = 0;
+        int black = 0;
+        int widestRedRow = 0;
+    };
+    const auto draw = [](SysFont& font) {
+        MemoryImage canvas;
+        canvas.Create(60, 30);
+        Graphics g(canvas);
+        font.DrawString(g, 2, 20, "ab", Color{255, 0, 0, 255}, {0, 0, 60, 30});
+        Ink ink;
+        const uint32_t* pixels = canvas.GetPixels();
+        for (int y = 0; y < 30; ++y) {
+            int redInRow = 0;
+            for (int x = 0; x < 60; ++x) {
+                const uint32_t pixel = pixels[y * 60 + x];
+                const uint32_t alpha = pixel >> 24;
+                const uint32_t red = (pixel >> 16) & 0xFF;
+                if (alpha >= 128 && red < 80) ++ink.black;
+                if (alpha == 255 && red > 200) ++redInRow;
+            }
+            ink.red += redInRow;
+            ink.widestRedRow = std::max(ink.widestRedRow, redInRow);
+        }
+        return ink;
+    };
+    SysFont plainFont("DejaVu Sans", 14);
+    const Ink plain = draw(plainFont);
+    EXPECT_EQ(plain.black, 0);
+
+    SysFont underlined("DejaVu Sans", 14, false, false, true);
+    const Ink underline = draw(underlined);
+    EXPECT_GE(underline.widestRedRow, underlined.StringWidth("ab") - 1);
+
+    SysFont heavy("DejaVu Sans", 14);
+    heavy.SetDrawShadow(true);
+    heavy.SetSimulateBold(true);
+    const Ink shadowed = draw(heavy);
+    EXPECT_GT(shadowed.black, 5);
+    EXPECT_GT(shadowed.red, plain.red);
+}
+
 } // namespace
 } // namespace Quilo
