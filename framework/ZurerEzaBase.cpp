@@ -5,6 +5,7 @@
 #include "audio/MusicInterface.h"
 #include "audio/SoundInstance.h"
 #include "audio/SoundManager.h"
+#include "files/PakInterface.h"
 #include "framework/Dialog.h"
 #include "framework/ImageSet.h"
 #include "framework/WindowDisplayAdapter.h"
@@ -80,6 +81,7 @@ void ZurerEzaBase::Init() {
             ShowError("Cannot change to the folder " + changeDirTarget);
         }
     }
+    MountResources();
     std::srand(clock_.Ticks());
     closeSignals_ = std::make_unique<CloseSignals>();
 
@@ -105,6 +107,17 @@ void ZurerEzaBase::Init() {
     SetMusicLevel(musicVolume);
     OnInitFinished();
     initialized_ = true;
+}
+
+void ZurerEzaBase::MountResources() {
+    if (pak_) return;
+    pak_ = std::make_unique<PakInterface>();
+    const char* const kArchive = "main.pak";
+    // Without the archive every file is read loose; only a damaged one is worth a word.
+    if (std::FILE* probe = std::fopen(kArchive, "rb")) {
+        std::fclose(probe);
+        if (!pak_->MountArchive(kArchive)) ShowError("The archive main.pak is damaged.");
+    }
 }
 
 void ZurerEzaBase::CreateMainWindow() {

@@ -38,6 +38,7 @@ class ImageSet;
 class MemoryImage;
 class WindowDisplayAdapter;
 class MusicInterface;
+class PakInterface;
 class SoundManager;
 class Window;
 
@@ -248,9 +249,12 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     void AccumulatePendingTime(uint32_t now);
     void WriteRunStatistics(uint32_t startTick) const;
     void JoinLoadingThread();
+    void MountResources();
     void DropUnusedSharedImages();
 
     Clock& clock_;
+    // The file layer (main.pak, then loose files); mounted by Init, released last.
+    std::unique_ptr<PakInterface> pak_;
     std::unique_ptr<WidgetManager> widgetManager_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<WindowDisplayAdapter> displayWindow_;

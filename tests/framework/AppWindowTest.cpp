@@ -1,0 +1,57 @@
+// The application with a real window and display, on SDL's dummy video driver.
+#include "framework/ZurerEzaBase.h"
+#include "graphics/DDInterface.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace Quilo {
+namespace {
+
+class WindowedApp : public ZurerEzaBase {
+  public:
+    WindowedApp() {
+        title = "Window Test - v1.0";
+        width = 320;
+        height = 240;
+    }
+    void OnLoadingFinished() override { loadingHandled = true; }
+    bool loadingHandled = false;
+};
+
+TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowedApp app;
+    app.Init();
+    ASSERT_NE(app.GetWindow(), nullptr);
+    ASSERT_NE(app.GetDisplay(), nullptr);
+    EXPECT_EQ(app.GetWindow()->Width(), 320);
+    EXPECT_EQ(app.GetWidgetManager().GetScreenImage(), &app.GetDisplay()->GetScreenImage());
+    // A close signal ends the run like the close button.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::raise(SIGTERM);
+    }).detach();
+    testing::internal::CaptureStderr();
+    app.Start();
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(app.loadingHandled);
+    EXPECT_GT(app.updateCount, 10);
+    EXPECT_NE(output.find("Update Count  = "), std::string::npos);
+}
+
+TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "nonexistent", 1);
+            WindowedApp app;
+            app.Init();
+        },
+        ::testing::ExitedWithCode(1), "Window Test - v1.0: no display available");
+}
+
+} // namespace
+} // namespace Quilo
