@@ -5,6 +5,7 @@
 #include "game/play/Levels.h"
 #include "game/play/Tiles.h"
 #include "graphics/ImageFile.h"
+#include "graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,6 @@ using Quilo::ImageLib::Image;
 
 std::unique_ptr<Image> LoadGenerated(const std::string& name) {
     return Quilo::ImageLib::ReadImageFile(std::string(ZUBBOS_DATA_DIR) + "/Gfx/" + name, false);
-}
-
-int DistinctColours(const Image& image) {
-    return int(std::set<uint32_t>(image.bits.begin(), image.bits.end()).size());
 }
 
 TEST(GeneratedPictures, AllSeventeenHaveTheirSizesAndFitOnePalette) {
@@ -54,7 +51,10 @@ TEST(GeneratedPictures, AllSeventeenHaveTheirSizesAndFitOnePalette) {
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->width, expected.width);
         EXPECT_EQ(image->height, expected.height);
-        EXPECT_LE(DistinctColours(*image), kMaxPaletteColours);
+        // What the game does with every picture right after loading it.
+        Quilo::MemoryImage memory;
+        ASSERT_TRUE(memory.SetPixels(image->bits.data(), image->width, image->height));
+        EXPECT_TRUE(memory.ConvertToPalette());
     }
 }
 
