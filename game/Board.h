@@ -9,6 +9,7 @@
 // fails to load stays empty and draws nothing.
 #pragma once
 
+#include "framework/Widget.h"
 #include "game/BoardTimer.h"
 #include "game/SoundId.h"
 
@@ -19,15 +20,29 @@
 namespace Quilo {
 class Graphics;
 class MemoryImage;
+class MusicInterface;
 } // namespace Quilo
 class GameApp;
 
-class Board {
+class Board : public Quilo::Widget {
   public:
     explicit Board(GameApp* owner);
-    ~Board();
+    ~Board() override;
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
+
+    void Update() override;
+    void Draw(Quilo::Graphics& g) override;
+    // No key changes what the game does.
+    void KeyPressed(int key) override;
+    void MouseMoved(int px, int py) override;
+    void MouseDragged(int px, int py) override;
+    using Widget::MousePressed;
+    using Widget::MouseReleased;
+    // Click codes: 1 left, 2 left double (both count as left), negative right, 3 middle
+    // (ignored by the game).
+    void MousePressed(int px, int py, int clickCode) override;
+    void MouseReleased(int px, int py, int clickCode) override;
 
     // Sound calls of the game. All but the "Always" forms are made only while
     // gameState.soundOn is set.
@@ -37,9 +52,24 @@ class Board {
     void StopSoundAlways(SoundId id);
     void StopAllSoundsAlways();
 
+    // The application's music interface, where every game sound lives; none before the
+    // application has created it.
+    Quilo::MusicInterface* Music() const;
+    void SetMusicVolume(double volume);
+
     // Replaces `slot` by the picture at `path`, reduced to palette form; the slot ends
     // up empty when the picture cannot be loaded.
     void LoadPicture(std::unique_ptr<Quilo::MemoryImage>& slot, const char* path);
+    // The eight persistent pictures, in catalogue order, with their cel grids.
+    void LoadPersistentPictures();
+    // All 24 sounds into the music interface, in id order.
+    void LoadSounds();
+    // Asks for a windowed or full-screen display, keeping the 3-D setting; the same mode
+    // again changes nothing.
+    void ApplyScreenMode(bool windowed);
+    // Stops and unloads every sound, frees every picture and both fonts, then shuts the
+    // application down. Each object is released once; running it again releases nothing.
+    void ReleaseEverything();
 
     GameApp* app;
     // Last pointer position in board coordinates.

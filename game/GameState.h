@@ -57,3 +57,9 @@ struct GameState : PlayState {
 };
 
 extern GameState gameState;
+
+// Leaves the current screen: the next tick runs `next`'s entry step.
+inline void SwitchScreen(Screen next) {
+    gameState.screenEntering = true;
+    gameState.screen = next;
+}
