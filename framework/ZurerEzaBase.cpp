@@ -1,6 +1,7 @@
 // ZurerEzaBase: construction, start-up, the run, shut-down and destruction.
 #include "framework/ZurerEzaBase.h"
 
+#include "audio/BassMusicInterface.h"
 #include "audio/DSoundManager.h"
 #include "audio/MusicInterface.h"
 #include "audio/SoundInstance.h"
@@ -277,7 +278,7 @@ double ZurerEzaBase::GetLoadingProgress() const {
 }
 
 std::unique_ptr<MusicInterface> ZurerEzaBase::CreateMusicPlayer() {
-    return std::make_unique<MusicInterface>();
+    return std::make_unique<BassMusicInterface>();
 }
 
 std::unique_ptr<SoundManager> ZurerEzaBase::CreateSoundManager() {

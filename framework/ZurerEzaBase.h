@@ -142,7 +142,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void SetEffectsLevel(double volume);
     virtual void Mute(bool automatic);
     virtual void EndSilence(bool automatic);
-    // The music player; the silent one until Init (or a tool) installs another.
+    // The music player: the silent one until Init installs the audible one (a tool may
+    // install its own).
     MusicInterface* GetMusicInterface() const { return musicInterface_.get(); }
     void SetMusicInterface(std::unique_ptr<MusicInterface> music);
     // Nullptr when headless.
