@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <map>
 
 namespace assetgen {
 namespace {
@@ -25,16 +24,6 @@ bool AllFinite(const StereoBuffer& b) {
     return true;
 }
 
-const std::map<std::string, StereoBuffer>& RenderedCatalogue() {
-    static const std::map<std::string, StereoBuffer> rendered = [] {
-        std::map<std::string, StereoBuffer> all;
-        for (const SoundRecipe& recipe : SoundCatalogue())
-            all.emplace(recipe.fileName, recipe.make());
-        return all;
-    }();
-    return rendered;
-}
-
 bool IsTune(const std::string& name) {
     return name == "Title.ogg" || name.starts_with("Track");
 }
@@ -48,30 +37,28 @@ TEST(SoundCatalogue, HoldsTheGamesTwentyFourFilesInSoundIdOrder) {
     EXPECT_EQ(catalogue[23].fileName, "Tube.ogg");
 }
 
-TEST(SoundCatalogue, EverySoundIsAudibleFiniteAndWithinRange) {
-    for (const auto& [name, sound] : RenderedCatalogue()) {
+// The step from a tune's last sample back to its first must be no larger than the steps
+// the music itself makes; a cut-off tail would show as a jump there.
+bool LoopsWithoutAJump(const StereoBuffer& sound) {
+    float largestStep = 0.0f;
+    for (std::size_t i = 1; i < sound.Frames(); ++i)
+        largestStep = std::max(largestStep, std::fabs(sound.left[i] - sound.left[i - 1]));
+    return std::fabs(sound.left[0] - sound.left[sound.Frames() - 1]) <= largestStep;
+}
+
+TEST(SoundCatalogue, EverySoundIsAudibleFiniteAndWithinRangeAndTunesLoop) {
+    for (const SoundRecipe& recipe : SoundCatalogue()) {
+        const std::string& name = recipe.fileName;
         SCOPED_TRACE(name);
+        const StereoBuffer sound = recipe.make();
         EXPECT_TRUE(AllFinite(sound));
         EXPECT_GT(Peak(sound), 0.5f);
         EXPECT_LE(Peak(sound), 0.9f);
-        if (IsTune(name))
+        if (IsTune(name)) {
             EXPECT_GE(sound.Frames(), FramesFor(45.0));
-        else
+            EXPECT_TRUE(LoopsWithoutAJump(sound));
+        } else
             EXPECT_LE(sound.Frames(), FramesFor(3.0)) << "effects stay short";
-    }
-}
-
-TEST(SoundCatalogue, TunesLoopWithoutAJumpAtTheSeam) {
-    for (const auto& [name, sound] : RenderedCatalogue()) {
-        if (!IsTune(name)) continue;
-        SCOPED_TRACE(name);
-        // The step from the last sample back to the first must be no larger than the
-        // steps the music itself makes; a cut-off tail would show as a jump here.
-        float largestStep = 0.0f;
-        for (std::size_t i = 1; i < sound.Frames(); ++i)
-            largestStep = std::max(largestStep, std::fabs(sound.left[i] - sound.left[i - 1]));
-        const std::size_t last = sound.Frames() - 1;
-        EXPECT_LE(std::fabs(sound.left[0] - sound.left[last]), largestStep);
     }
 }
 
@@ -95,8 +82,8 @@ TEST(SoundCatalogue, RenderingTwiceGivesTheSameSamples) {
     for (const SoundRecipe& recipe : SoundCatalogue()) {
         if (IsTune(recipe.fileName)) continue;
         SCOPED_TRACE(recipe.fileName);
+        const StereoBuffer first = recipe.make();
         const StereoBuffer again = recipe.make();
-        const StereoBuffer& first = RenderedCatalogue().at(recipe.fileName);
         EXPECT_EQ(again.left, first.left);
         EXPECT_EQ(again.right, first.right);
     }
