@@ -148,6 +148,13 @@ void ZurerEzaBase::CreateMainWindow() {
         display_ = std::make_unique<DDInterface>(width, height);
         imageSet_ = std::make_unique<ImageSet>(*display_);
         SetImageRegistry(imageSet_.get());
+        // A stored choice wins; otherwise the display's own test may switch 3-D on.
+        if (const auto stored = settings_.ReadBool("Is3D")) {
+            display_->SetAccelerationEnabled(*stored);
+        } else if (autoEnable3D) {
+            std::string reason;
+            display_->SetAccelerationEnabled(display_->Test3D(reason));
+        }
     }
     widgetManager_->SetScreenImage(nullptr);
     const int result = SetupDisplay();

@@ -30,6 +30,12 @@ TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
     ASSERT_NE(app.GetDisplay(), nullptr);
     EXPECT_EQ(app.GetWindow()->Width(), 320);
     EXPECT_EQ(app.GetWidgetManager().GetScreenImage(), &app.GetDisplay()->GetScreenImage());
+    EXPECT_FALSE(app.GetWindow()->IsFullscreen());
+    app.ChangeDisplayMode(false);
+    EXPECT_TRUE(app.GetWindow()->IsFullscreen());
+    app.ChangeDisplayMode(true);
+    EXPECT_FALSE(app.GetWindow()->IsFullscreen());
+    EXPECT_EQ(app.GetWidgetManager().GetScreenImage(), &app.GetDisplay()->GetScreenImage());
     // A close signal ends the run like the close button.
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
