@@ -59,6 +59,19 @@ TEST_F(AppSettingsTest, SaveTruncatesVolumesAndEndsTheRun) {
     EXPECT_NE(saved.find("InProgress=i:0\n"), std::string::npos);
 }
 
+TEST_F(AppSettingsTest, OnlyAMuteByThePlayerIsSaved) {
+    TestApp app;
+    app.registryKey = "Test\\Settings";
+    app.SetSettingsStore(SettingsStore(path));
+    app.LoadSettings();
+    app.Mute(true); // focus lost
+    app.SaveSettings();
+    EXPECT_NE(ReadFile().find("Muted=i:0\n"), std::string::npos);
+    app.Mute(false);
+    app.SaveSettings();
+    EXPECT_NE(ReadFile().find("Muted=i:1\n"), std::string::npos);
+}
+
 TEST(SettingsStore, KeepsTypesAndSurvivesAReload) {
     const std::string file = std::string(ZUBBOS_BINARY_DIR) + "/settings-store-test.ini";
     {
