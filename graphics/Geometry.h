@@ -19,8 +19,8 @@ struct Span {
     int width = 0;
 };
 
-// A triangle corner: position in the destination, texture coordinate (u, v) in 0..1 of
-// the source rectangle, and a packed 0xAARRGGBB colour that modulates the texture.
+// A triangle corner: position in the destination, texture coordinate (u, v) in 0..1 across
+// the source image, and a packed 0xAARRGGBB colour that modulates the texture.
 struct TriVertex {
     float x = 0;
     float y = 0;

@@ -65,18 +65,21 @@ class Image {
                      DrawMode mode);
     virtual void BltSubpixel(Image& src, float x, float y, const Rect& srcRect,
                              const Rect& clipRect, const Color& color, DrawMode mode);
-    // Rotates by angle (radians, counter-clockwise on screen) about (centerX, centerY) of
-    // the source rectangle, placed so that the centre lands on (x, y).
+    // Draws srcRect with its top-left at (x, y), turned by angle (radians, counter-clockwise
+    // on screen) about the point (centerX, centerY) of srcRect, filtered.
     virtual void BltTurned(Image& src, float x, float y, const Rect& srcRect, const Rect& clipRect,
                            const Color& color, DrawMode mode, double angle, float centerX,
                            float centerY);
     virtual void StretchBlt(Image& src, const Rect& destRect, const Rect& srcRect,
                             const Rect& clipRect, const Color& color, DrawMode mode,
                             bool fastStretch);
+    // srcRect's corners (0, 0) .. (width, height) through matrix, then moved by (x, y);
+    // blend samples bilinearly instead of the nearest pixel.
     virtual void BltTransformed(Image& src, float x, float y, const Matrix3& matrix,
                                 const Rect& clipRect, const Color& color, DrawMode mode,
                                 const Rect& srcRect, bool blend);
-    // triangles holds count triangles of three corners each.
+    // triangles holds count triangles of three corners each; (u, v) run 0..1 across the
+    // whole source; (tx, ty) moves every corner.
     virtual void BltTexturedTriangles(Image& src, const TriVertex (*triangles)[3], int count,
                                       const Rect& clipRect, const Color& color, DrawMode mode,
                                       float tx, float ty, bool blend);

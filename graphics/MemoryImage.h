@@ -105,6 +105,10 @@ class MemoryImage : public Image {
 
   private:
     bool AllocateBits();
+    // Textured triangles (u, v over the whole source) sampling only inside sampleLimits.
+    void BltTriangles(MemoryImage& source, const TriVertex (*triangles)[3], int count,
+                      const Rect& sampleLimits, const Rect& clipRect, const Color& color,
+                      DrawMode mode, float tx, float ty, bool blend);
     void FreeDerived();
 
     std::unique_ptr<uint32_t[]> bits_;

@@ -27,6 +27,18 @@ inline std::vector<uint32_t> PixelsOf(MemoryImage& image) {
     return {pixels, pixels + size_t(image.GetWidth()) * size_t(image.GetHeight())};
 }
 
+// Which pixels differ from the background, as rows of '#' and '.' ended by newlines.
+inline std::string Marked(MemoryImage& image, uint32_t background) {
+    std::string picture;
+    const std::vector<uint32_t> pixels = PixelsOf(image);
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x)
+            picture += pixels[size_t(y * image.GetWidth() + x)] == background ? '.' : '#';
+        picture += '\n';
+    }
+    return picture;
+}
+
 // Every character is 6 pixels wide, "i" 2; "V" followed by "A" kerns by -1. Ascent 8,
 // height 11, line spacing 13. Draw calls are recorded, not drawn.
 class RecordingFont : public Font {

@@ -7,21 +7,10 @@ namespace {
 
 using test::FilledImage;
 using test::ImageOf;
+using test::Marked;
 using test::PixelsOf;
 using test::RecordingFont;
 using Call = RecordingFont::Call;
-
-// Which pixels differ from the background, as a picture of '#' and '.'.
-std::string ChangedPixels(MemoryImage& image, uint32_t background) {
-    std::string picture;
-    const std::vector<uint32_t> pixels = PixelsOf(image);
-    for (int y = 0; y < image.GetHeight(); ++y) {
-        for (int x = 0; x < image.GetWidth(); ++x)
-            picture += pixels[size_t(y * image.GetWidth() + x)] == background ? '.' : '#';
-        picture += '\n';
-    }
-    return picture;
-}
 
 TEST(GraphicsState, PushPopCopyAndClip) {
     MemoryImage canvas = FilledImage(20, 10, 0);
@@ -82,7 +71,7 @@ TEST(GraphicsRectangles, FillAndOutlineAreTranslatedAndClipped) {
             g.Translate(2, 1);
             g.FillRect(c.rect);
         }
-        EXPECT_EQ(ChangedPixels(canvas, 0), c.expected) << c.name;
+        EXPECT_EQ(Marked(canvas, 0), c.expected) << c.name;
     }
 }
 
@@ -156,7 +145,7 @@ TEST(GraphicsImages, ScaledDrawStretchesAboutTheOrigin) {
     g.SetScale(2, 2, 1, 0);
     g.DrawImage(dot, 2, 0);
     // x' = floor((2 - 1) * 2) + 1 = 3, size 4 x 2.
-    EXPECT_EQ(ChangedPixels(canvas, 0), "...###\n...###\n......\n");
+    EXPECT_EQ(Marked(canvas, 0), "...###\n...###\n......\n");
 }
 
 TEST(GraphicsNineSlice, CornersStayEdgesAndCentreTile) {
@@ -185,7 +174,7 @@ TEST(GraphicsNineSlice, NarrowDestinationOverlapsCornersWithoutMiddles) {
     MemoryImage canvas = FilledImage(4, 6, 0);
     Graphics g(canvas);
     g.DrawImageNineSlice({0, 0, 3, 3}, box);
-    EXPECT_EQ(ChangedPixels(canvas, 0), "###.\n###.\n###.\n....\n....\n....\n");
+    EXPECT_EQ(Marked(canvas, 0), "###.\n###.\n###.\n....\n....\n....\n");
     for (uint32_t pixel : PixelsOf(canvas))
         EXPECT_NE(pixel, 0xFF000002u);
 }

@@ -1,0 +1,117 @@
+#include "DrawTestSupport.h"
+
+#include "graphics/DDInterface.h"
+#include "graphics/DisplayWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace Quilo {
+namespace {
+
+using test::FilledImage;
+using test::PixelsOf;
+
+class FakeWindow : public DisplayWindow {
+  public:
+    bool GetDesktopSize(int& width, int& height) override {
+        width = 1920;
+        height = 1080;
+        return hasDesktop;
+    }
+    bool SetFullScreen(bool on) override {
+        if (!acceptsModes) return false;
+        fullScreen = on;
+        return true;
+    }
+    bool GetOutputSize(int& width, int& height) override {
+        width = fullScreen ? 1920 : 8;
+        height = fullScreen ? 1080 : 4;
+        return true;
+    }
+    bool Present(const uint32_t* pixels, int width, int height, int pitch,
+                 const Rect& dest) override {
+        shown.assign(pixels, pixels + size_t(height) * size_t(pitch) / 4);
+        shownWidth = width;
+        lastDest = dest;
+        return acceptsFrames;
+    }
+
+    bool hasDesktop = true;
+    bool acceptsModes = true;
+    bool acceptsFrames = true;
+    bool fullScreen = false;
+    std::vector<uint32_t> shown;
+    int shownWidth = 0;
+    Rect lastDest;
+};
+
+TEST(DDInterfaceResults, NamesOfTheResultCodes) {
+    EXPECT_STREQ(DisplayResultName(0), "RESULT_OK");
+    EXPECT_STREQ(DisplayResultName(3), "RESULT_SURFACE_FAIL");
+    EXPECT_STREQ(DisplayResultName(6), "RESULT_INVALID_COLORDEPTH");
+    EXPECT_STREQ(DisplayResultName(7), "RESULT_UNKNOWN");
+    EXPECT_STREQ(DisplayResultName(-1), "RESULT_UNKNOWN");
+}
+
+TEST(DDInterfaceInit, FailingStepsGiveTheirCodesAndTexts) {
+    struct Case {
+        bool hasDesktop, acceptsModes, windowed;
+        DisplayResult expected;
+        const char* error;
+    };
+    const Case cases[] = {
+        {false, true, true, DisplayResult::DDCreateFail, "GetDesktopSize: no display"},
+        {true, false, false, DisplayResult::DispChangeFail,
+         "SetDisplayMode FullScreen: the window refused the mode"},
+        {true, false, true, DisplayResult::ExclusiveFail,
+         "SetCooperativeLevel Windowed: the window refused the mode"},
+    };
+    for (const Case& c : cases) {
+        FakeWindow window;
+        window.hasDesktop = c.hasDesktop;
+        window.acceptsModes = c.acceptsModes;
+        DDInterface display(8, 4);
+        EXPECT_EQ(display.InitDisplay(window, c.windowed), c.expected) << c.error;
+        EXPECT_EQ(display.GetLastError(), c.error);
+        EXPECT_FALSE(display.Redraw()) << "not ready";
+    }
+}
+
+TEST(DDInterfaceInit, FillsTheLayoutAndPlacesThePicture) {
+    FakeWindow window;
+    DDInterface display(8, 4);
+    EXPECT_FALSE(display.IsFilled());
+    ASSERT_EQ(display.InitDisplay(window, true), DisplayResult::Ok);
+    EXPECT_EQ(static_cast<const NativeDisplay&>(display), kNativeArgb8888);
+    EXPECT_EQ(display.GetPresentationRect(), (Rect{0, 0, 8, 4}));
+    ASSERT_EQ(display.InitDisplay(window, false), DisplayResult::Ok);
+    // 2:1 on 16:9 fills the width (1920 x 960) and is centred vertically.
+    EXPECT_EQ(display.GetPresentationRect(), (Rect{0, 60, 1920, 960}));
+    std::string reason;
+    EXPECT_FALSE(display.Test3D(reason));
+    EXPECT_EQ(reason, "not available");
+}
+
+TEST(DDInterfaceRedraw, CursorShowsInTheFrameButNotInTheScreenImage) {
+    FakeWindow window;
+    DDInterface display(8, 4);
+    ASSERT_EQ(display.InitDisplay(window, true), DisplayResult::Ok);
+    Graphics g(display.GetScreenImage());
+    g.SetColor({0, 0, 255, 255});
+    g.FillRect(0, 0, 8, 4);
+    MemoryImage cursor = FilledImage(2, 2, 0xFFFFFFFF);
+    display.SetCursorImage(&cursor);
+    display.SetCursorPos(7, 3);
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_EQ(window.lastDest, (Rect{0, 0, 8, 4}));
+    EXPECT_EQ(window.shown[3 * 8 + 7], 0xFFFFFFFFu);
+    EXPECT_EQ(window.shown[3 * 8 + 6], 0xFF0000FFu);
+    EXPECT_EQ(PixelsOf(display.GetScreenImage()), std::vector<uint32_t>(32, 0xFF0000FF));
+
+    window.acceptsFrames = false;
+    EXPECT_FALSE(display.Redraw());
+    EXPECT_EQ(display.GetLastError(), "Redraw Windowed: the window refused the frame");
+}
+
+} // namespace
+} // namespace Quilo
