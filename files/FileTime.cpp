@@ -20,11 +20,12 @@ uint64_t ToArchiveTime(std::filesystem::file_time_type time) {
 }
 
 std::filesystem::file_time_type FromArchiveTime(uint64_t archiveTime) {
-    // The clock counts 64-bit nanoseconds (about 1678 to 2262): clamp to what it holds.
+    // The file clock counts 64-bit nanoseconds from its own epoch: clamp to 1970..2262,
+    // which every such clock holds.
     constexpr int64_t kLimit = INT64_MAX / 100 - 1;
     const int64_t offset = Ticks(kEpochOffset).count();
-    const int64_t ticks = archiveTime > uint64_t(kLimit) ? kLimit : int64_t(archiveTime);
-    const Ticks sinceUnix{std::clamp(ticks - offset, -kLimit, kLimit)};
+    const int64_t ticks = archiveTime > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(archiveTime);
+    const Ticks sinceUnix{std::clamp<int64_t>(ticks - offset, 0, kLimit)};
     const std::chrono::sys_time<std::chrono::nanoseconds> sys{sinceUnix};
     return std::chrono::file_clock::from_sys(sys);
 }

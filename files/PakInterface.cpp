@@ -1,5 +1,6 @@
 #include "files/PakInterface.h"
 
+#include "files/PakFormat.h"
 #include "files/PakPath.h"
 #include "platform/MappedFile.h"
 
@@ -13,7 +14,7 @@ namespace {
 PakInterfaceBase* gPakInterface = nullptr;
 
 constexpr uint8_t Unmask(uint8_t stored) {
-    return stored ^ PakInterface::kMask;
+    return stored ^ kPakMask;
 }
 
 bool IsArchiveReadMode(const char* mode) {
@@ -22,42 +23,6 @@ bool IsArchiveReadMode(const char* mode) {
         lower += char(std::tolower(static_cast<unsigned char>(*c)));
     return lower == "r" || lower == "rb" || lower == "rt";
 }
-
-// Reads the unmasked bytes of an archive's table straight from its mapping.
-class TableReader {
-  public:
-    explicit TableReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-
-    bool Read(void* out, size_t count) {
-        if (count > bytes_.size() - position_) return false;
-        auto* target = static_cast<uint8_t*>(out);
-        for (size_t i = 0; i < count; ++i)
-            target[i] = Unmask(bytes_[position_ + i]);
-        position_ += count;
-        return true;
-    }
-
-    template <typename T> bool ReadLittle(T& value) {
-        uint8_t raw[sizeof(T)];
-        if (!Read(raw, sizeof(T))) return false;
-        value = 0;
-        for (size_t i = sizeof(T); i-- > 0;)
-            value = T(value << 8 | raw[i]);
-        return true;
-    }
-
-    size_t Position() const { return position_; }
-
-  private:
-    std::span<const uint8_t> bytes_;
-    size_t position_ = 0;
-};
-
-struct TableRecord {
-    std::string name;
-    uint32_t size = 0;
-    uint64_t fileTime = 0;
-};
 
 } // namespace
 
@@ -86,41 +51,11 @@ bool PakInterface::MountArchive(const std::string& path) {
     const std::span<const uint8_t> bytes = mapping->Bytes();
     Register(mapping, path, 0, 0, bytes.size());
 
-    TableReader table(bytes);
-    uint32_t magic = 0;
-    uint32_t version = 0;
-    if (!table.ReadLittle(magic) || !table.ReadLittle(version) || magic != kMagic || version != 0)
-        return false;
-
-    std::vector<TableRecord> records;
-    bool complete = false;
-    for (;;) {
-        uint8_t flags = 0;
-        if (!table.Read(&flags, 1)) break;
-        if (flags & kEndOfTable) {
-            complete = true;
-            break;
-        }
-        uint8_t nameLength = 0;
-        TableRecord record;
-        if (!table.Read(&nameLength, 1)) break;
-        record.name.resize(nameLength);
-        if (!table.Read(record.name.data(), nameLength) || !table.ReadLittle(record.size) ||
-            !table.ReadLittle(record.fileTime))
-            break;
-        records.push_back(std::move(record));
-    }
-
-    // Data follows the table back to back; a record the file cannot back is left out.
-    uint64_t start = table.Position();
-    for (const TableRecord& record : records) {
-        if (start + record.size <= bytes.size())
-            Register(mapping, record.name, record.fileTime, start, record.size);
-        else
-            complete = false;
-        start += record.size;
-    }
-    return complete;
+    const std::optional<PakTable> table = ReadPakTable(bytes);
+    if (!table) return false;
+    for (const PakTableEntry& entry : table->entries)
+        Register(mapping, entry.name, entry.fileTime, entry.start, entry.size);
+    return table->complete;
 }
 
 PakFile* PakInterface::OpenStream(const std::string& name, const char* mode) {

@@ -87,11 +87,6 @@ struct ArchiveEntry {
 
 class PakInterface : public PakInterfaceBase {
   public:
-    // The byte every archive byte is XORed with.
-    static constexpr uint8_t kMask = 0xF7;
-    static constexpr uint32_t kMagic = 0xBAC04AC0;
-    static constexpr uint8_t kEndOfTable = 0x80;
-
     PakInterface();
     ~PakInterface() override;
     PakInterface(const PakInterface&) = delete;

@@ -1,5 +1,5 @@
 #include "files/PakInterface.h"
-#include "files/PakWriter.h"
+#include "files/PakFormat.h"
 
 #include <gtest/gtest.h>
 

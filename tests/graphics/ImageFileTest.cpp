@@ -1,7 +1,7 @@
 #include "graphics/ImageFile.h"
 
 #include "files/PakInterface.h"
-#include "files/PakWriter.h"
+#include "files/PakFormat.h"
 #include "imagefiles/ReaderCorpus.h"
 #include "imagefiles/Sha256.h"
 

@@ -1,0 +1,110 @@
+#include "PakTool.h"
+
+#include "files/FileTime.h"
+#include "files/PakFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace Quilo::PakTool {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A fresh working directory with a small tree to pack.
+class PakToolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/paktoolXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(root_);
+        fs::create_directories("Data/Gfx");
+        std::ofstream("Data/Gfx/Ring.png", std::ios::binary) << "ring-bytes";
+        std::ofstream("Data/fonts.txt", std::ios::binary) << "font\r\n";
+        // 2001-09-09 01:46:40 UTC.
+        fs::last_write_time("Data/Gfx/Ring.png", FromArchiveTime(126'444'736'000'000'000));
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+    int Tool(const std::vector<std::string>& arguments) {
+        out_.str("");
+        error_.str("");
+        return PakTool::Run(arguments, out_, error_);
+    }
+
+    fs::path root_;
+    fs::path previous_;
+    std::ostringstream out_;
+    std::ostringstream error_;
+};
+
+TEST_F(PakToolTest, CreateListExtractRoundTrip) {
+    ASSERT_EQ(Tool({"create", "main.pak", "Data"}), 0) << error_.str();
+    ASSERT_EQ(Tool({"list", "main.pak"}), 0) << error_.str();
+    std::istringstream lines(out_.str());
+    std::string first;
+    std::string second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first, "        10 2001-09-09 01:46:40 Data\\Gfx\\Ring.png");
+    EXPECT_EQ(second.substr(0, 10), "         6");
+    EXPECT_EQ(second.substr(31), "Data\\fonts.txt");
+
+    ASSERT_EQ(Tool({"extract", "main.pak", "out"}), 0) << error_.str();
+    EXPECT_EQ(Contents("out/Data/Gfx/Ring.png"), "ring-bytes");
+    EXPECT_EQ(Contents("out/Data/fonts.txt"), "font\r\n");
+    EXPECT_EQ(fs::last_write_time("out/Data/Gfx/Ring.png"),
+              fs::last_write_time("Data/Gfx/Ring.png"));
+}
+
+TEST_F(PakToolTest, ExtractRefusesNamesLeavingTheFolder) {
+    const auto bytes = [](const char* text) {
+        return std::vector<uint8_t>(text, text + std::strlen(text));
+    };
+    ASSERT_TRUE(WritePakArchive("evil.pak", {{"..\\escaped.txt", 0, bytes("no")},
+                                             {"\\rooted.txt", 0, bytes("no")},
+                                             {"fine\\kept.txt", 0, bytes("yes")}}));
+    EXPECT_EQ(Tool({"extract", "evil.pak", "out"}), 1);
+    EXPECT_FALSE(fs::exists("escaped.txt"));
+    EXPECT_FALSE(fs::exists("/rooted.txt"));
+    EXPECT_EQ(Contents("out/fine/kept.txt"), "yes");
+}
+
+TEST_F(PakToolTest, BadArchivesAndUsage) {
+    std::ofstream("junk.pak", std::ios::binary) << "not an archive";
+    ASSERT_EQ(Tool({"create", "main.pak", "Data"}), 0);
+    fs::resize_file("main.pak", fs::file_size("main.pak") - 1);
+    const struct {
+        std::vector<std::string> arguments;
+        int result;
+    } cases[] = {
+        {{"list", "junk.pak"}, 1},
+        {{"list", "missing.pak"}, 1},
+        {{"list", "main.pak"}, 1}, // truncated: lists what it holds whole
+        {{"extract", "junk.pak", "out"}, 1},
+        {{"create", "x.pak", "no-such-folder"}, 1},
+        {{}, 2},
+        {{"list"}, 2},
+        {{"create", "x.pak"}, 2},
+        {{"unpack", "main.pak", "out"}, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Tool(c.arguments), c.result) << ::testing::PrintToString(c.arguments);
+}
+
+} // namespace
+} // namespace Quilo::PakTool
