@@ -1,11 +1,12 @@
 #include "files/PakInterface.h"
 #include "files/PakFormat.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace Quilo {
 namespace {
@@ -34,11 +35,6 @@ std::string ReadAll(PakInterface& pak, PakFile* file) {
 class PakInterfaceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pakXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = fs::canonical(pattern);
-        previous_ = fs::current_path();
-        fs::current_path(root_);
         const std::vector<PakWriterEntry> entries = {
             {"Data\\Gfx\\Foo.png", 1234, Bytes("foo-bytes")},
             {"Data\\Sfx\\a.ogg", 5, Bytes("ogg")},
@@ -49,13 +45,9 @@ class PakInterfaceTest : public ::testing::Test {
         ASSERT_TRUE(WritePakArchive("main.pak", entries));
         ASSERT_TRUE(pak_.MountArchive("main.pak"));
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(root_);
-    }
 
-    fs::path root_;
-    fs::path previous_;
+    Quilo::testing::ScratchFolder scratch_;
+    const fs::path& root_ = scratch_.Root();
     PakInterface pak_;
 };
 

@@ -1,16 +1,17 @@
 #include "graphics/ImageFile.h"
 
-#include "files/PakInterface.h"
 #include "files/PakFormat.h"
+#include "files/PakInterface.h"
 #include "imagefiles/ReaderCorpus.h"
 #include "imagefiles/Sha256.h"
+
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace Quilo::ImageLib {
 namespace {
@@ -73,24 +74,12 @@ Image MakeImage(int width, int height, std::vector<uint32_t> bits) {
 // A fresh folder as the working directory, for pictures named by relative paths.
 class ImageFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/imgXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(root_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(root_);
-    }
     static void Write(const fs::path& path, const std::string& bytes) {
         if (path.has_parent_path()) fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
-    fs::path root_;
-    fs::path previous_;
+    Quilo::testing::ScratchFolder scratch_;
 };
 
 TEST_F(ImageFileTest, TypeOrderAndExtensions) {

@@ -3,12 +3,13 @@
 #include "files/PakFormat.h"
 #include "graphics/ImageFile.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace Quilo::ImgTool {
 namespace {
@@ -17,26 +18,14 @@ namespace fs = std::filesystem;
 
 class ImgToolTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/imgtoolXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(root_);
-        fs::create_directories("Gfx");
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(root_);
-    }
+    void SetUp() override { fs::create_directories("Gfx"); }
     int Tool(const std::vector<std::string>& arguments) {
         out_.str("");
         error_.str("");
         return ImgTool::Run(arguments, out_, error_);
     }
 
-    fs::path root_;
-    fs::path previous_;
+    Quilo::testing::ScratchFolder scratch_;
     std::ostringstream out_;
     std::ostringstream error_;
 };

@@ -3,13 +3,14 @@
 #include "files/FileTime.h"
 #include "files/PakFormat.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace Quilo::PakTool {
 namespace {
@@ -25,20 +26,11 @@ std::string Contents(const fs::path& path) {
 class PakToolTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/paktoolXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(root_);
         fs::create_directories("Data/Gfx");
         std::ofstream("Data/Gfx/Ring.png", std::ios::binary) << "ring-bytes";
         std::ofstream("Data/fonts.txt", std::ios::binary) << "font\r\n";
         // 2001-09-09 01:46:40 UTC.
         fs::last_write_time("Data/Gfx/Ring.png", FromArchiveTime(126'444'736'000'000'000));
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(root_);
     }
     int Tool(const std::vector<std::string>& arguments) {
         out_.str("");
@@ -46,8 +38,7 @@ class PakToolTest : public ::testing::Test {
         return PakTool::Run(arguments, out_, error_);
     }
 
-    fs::path root_;
-    fs::path previous_;
+    Quilo::testing::ScratchFolder scratch_;
     std::ostringstream out_;
     std::ostringstream error_;
 };

@@ -1,0 +1,36 @@
+// ScratchFolder: a fresh, empty folder under /tmp that is the working directory for as long
+// as the object lives; destroying it restores the previous working directory and removes
+// the folder with everything in it. For tests that read and write relative paths.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace Quilo::testing {
+
+class ScratchFolder {
+  public:
+    ScratchFolder() : previous_(std::filesystem::current_path()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zubbosXXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        root_ = std::filesystem::canonical(pattern);
+        std::filesystem::current_path(root_);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+        std::filesystem::remove_all(root_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Root() const { return root_; }
+
+  private:
+    std::filesystem::path previous_;
+    std::filesystem::path root_;
+};
+
+} // namespace Quilo::testing
