@@ -17,7 +17,18 @@
 namespace Quilo {
 namespace {
 
-class OggSong final : public AudioStreamSource {
+// A song decoded to 16 bits with a layout fixed when it was opened.
+class DecodedSong : public AudioStreamSource {
+  public:
+    int Channels() const override { return channels; }
+    int SampleRate() const override { return rate; }
+
+  protected:
+    int channels = 2;
+    int rate = 44100;
+};
+
+class OggSong final : public DecodedSong {
   public:
     ~OggSong() override {
         if (opened) ov_clear(&vorbis);
@@ -41,9 +52,6 @@ class OggSong final : public AudioStreamSource {
         song->rate = static_cast<int>(info->rate);
         return song;
     }
-
-    int Channels() const override { return channels; }
-    int SampleRate() const override { return rate; }
 
     size_t Read(int16_t* out, size_t maxFrames) override {
         const size_t frameBytes = static_cast<size_t>(channels) * 2;
@@ -72,8 +80,6 @@ class OggSong final : public AudioStreamSource {
     OggSong() = default;
     OggVorbis_File vorbis{};
     bool opened = true;
-    int channels = 2;
-    int rate = 44100;
 };
 
 class WaveSong final : public AudioStreamSource {
@@ -174,7 +180,7 @@ class WaveSong final : public AudioStreamSource {
     std::vector<uint8_t> buffer;
 };
 
-class Mp3Song final : public AudioStreamSource {
+class Mp3Song final : public DecodedSong {
   public:
     ~Mp3Song() override {
         if (handle != nullptr) {
@@ -209,9 +215,6 @@ class Mp3Song final : public AudioStreamSource {
         return song;
     }
 
-    int Channels() const override { return channels; }
-    int SampleRate() const override { return rate; }
-
     size_t Read(int16_t* out, size_t maxFrames) override {
         const size_t frameBytes = static_cast<size_t>(channels) * 2;
         size_t filled = 0;
@@ -241,8 +244,6 @@ class Mp3Song final : public AudioStreamSource {
   private:
     Mp3Song() = default;
     mpg123_handle* handle = nullptr;
-    int channels = 2;
-    int rate = 44100;
 };
 
 class OpenMptSong final : public ModuleSong {

@@ -23,7 +23,8 @@ void Put64(std::vector<uint8_t>& out, uint64_t v) {
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 bool DependencyIsCurrent(std::span<const uint8_t> chunk, const FileTimeLookup& fileTime) {
@@ -95,6 +96,39 @@ std::optional<PcmSound> ReadWave(std::span<const uint8_t> bytes, const FileTimeL
     return std::nullopt;
 }
 
+namespace {
+
+// RIFF header and "fmt " chunk; the caller appends the rest (totalSize bytes in all).
+std::vector<uint8_t> WaveHeader(const PcmFormat& format, uint32_t totalSize) {
+    const auto blockAlign = static_cast<uint16_t>(format.BlockAlign());
+    std::vector<uint8_t> out;
+    out.reserve(totalSize);
+    PutTag(out, "RIFF");
+    Put32(out, totalSize - 8);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, static_cast<uint16_t>(format.channels));
+    Put32(out, static_cast<uint32_t>(format.sampleRate));
+    Put32(out, static_cast<uint32_t>(format.sampleRate) * blockAlign);
+    Put16(out, blockAlign);
+    Put16(out, static_cast<uint16_t>(format.bitsPerSample));
+    return out;
+}
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> MakeWaveFile(const PcmSound& sound) {
+    const uint64_t total = 44 + static_cast<uint64_t>(sound.samples.size());
+    if (total > UINT32_MAX) return std::nullopt;
+    auto out = WaveHeader(sound.format, static_cast<uint32_t>(total));
+    PutTag(out, "data");
+    Put32(out, static_cast<uint32_t>(sound.samples.size()));
+    out.insert(out.end(), sound.samples.begin(), sound.samples.end());
+    return out;
+}
+
 std::optional<std::vector<uint8_t>>
 MakeCacheFile(const PcmSound& sound, const std::string& sourceName, uint64_t sourceTime) {
     if (sourceName.size() > kMaxDepName) return std::nullopt;
@@ -102,20 +136,7 @@ MakeCacheFile(const PcmSound& sound, const std::string& sourceName, uint64_t sou
     const auto dataSize = static_cast<uint64_t>(sound.samples.size());
     const uint64_t total = 71 + nameLength + dataSize;
     if (total > UINT32_MAX) return std::nullopt;
-    const auto blockAlign = static_cast<uint16_t>(sound.format.BlockAlign());
-    std::vector<uint8_t> out;
-    out.reserve(static_cast<size_t>(total));
-    PutTag(out, "RIFF");
-    Put32(out, static_cast<uint32_t>(total - 8));
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, static_cast<uint16_t>(sound.format.channels));
-    Put32(out, static_cast<uint32_t>(sound.format.sampleRate));
-    Put32(out, static_cast<uint32_t>(sound.format.sampleRate) * blockAlign);
-    Put16(out, blockAlign);
-    Put16(out, static_cast<uint16_t>(sound.format.bitsPerSample));
+    auto out = WaveHeader(sound.format, static_cast<uint32_t>(total));
     PutTag(out, "dep ");
     Put32(out, nameLength + 10);
     Put16(out, static_cast<uint16_t>(nameLength));

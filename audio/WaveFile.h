@@ -27,6 +27,10 @@ using FileTimeLookup = std::function<uint64_t(const std::string&)>;
 // A RIFF/WAVE file of PCM samples (format tag 1) in any layout the mixer plays.
 std::optional<PcmSound> ReadWave(std::span<const uint8_t> bytes, const FileTimeLookup& fileTime);
 
+// The bytes of a plain WAVE file ("fmt " and "data" chunks) holding sound; nullopt when
+// it is too large for a WAVE file.
+std::optional<std::vector<uint8_t>> MakeWaveFile(const PcmSound& sound);
+
 // The bytes of a cache file for sound, decoded from sourceName whose last-write time is
 // sourceTime. Source names longer than 255 bytes cannot be recorded: nullopt.
 std::optional<std::vector<uint8_t>>

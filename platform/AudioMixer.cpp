@@ -22,6 +22,8 @@ namespace {
 constexpr size_t kStreamRingFrames = 32768;
 // Frames decoded per feeder step, so that a main-thread seek waits at most one step.
 constexpr size_t kFeedChunkFrames = 2048;
+// First frames of every stream kept for instant restarts: about 90 ms at 44100 Hz.
+constexpr size_t kHeadFrames = 4096;
 // Output frames mixed per pass through the voices.
 constexpr size_t kMixChunkFrames = 1024;
 constexpr int kIndexBits = 8;
@@ -63,8 +65,12 @@ FrameReader ChooseReader(const PcmFormat& format) {
 
 // The decoded-ahead frames of one stream voice: a single-producer single-consumer ring.
 // The feeder (or a main-thread seek) writes under `lock`; the audio callback reads under
-// the mixer's voice lock only, so the two never wait on each other.
+// the mixer's voice lock only, so the two never wait on each other. The first frames of
+// the source are kept aside once decoded, so a restart from the beginning (which songs
+// used as sound effects do all the time) plays at once instead of waiting for the feeder.
 struct StreamFeed {
+    static constexpr uint64_t kNoSeek = UINT64_MAX;
+
     std::unique_ptr<AudioStreamSource> source;
     int channels = 2;
     std::mutex lock;
@@ -73,6 +79,12 @@ struct StreamFeed {
     std::atomic<uint64_t> read{0};
     std::atomic<bool> ended{false};
     std::atomic<bool> looping{false};
+    // Under `lock`: the source position of the next decoded frame, a seek the feeder still
+    // has to make, and the kept first frames.
+    uint64_t sourceFrame = 0;
+    uint64_t pendingSeek = kNoSeek;
+    std::vector<int16_t> head;
+    size_t headFrames = 0;
 
     uint64_t Available() const {
         return written.load(std::memory_order_acquire) - read.load(std::memory_order_relaxed);
@@ -81,6 +93,11 @@ struct StreamFeed {
     // Decodes at most one chunk ahead; the caller holds `lock`. True when it added frames
     // and there is room for more.
     bool Fill() {
+        if (pendingSeek != kNoSeek) {
+            ended.store(!source->Seek(pendingSeek));
+            sourceFrame = pendingSeek;
+            pendingSeek = kNoSeek;
+        }
         if (ended.load()) return false;
         const uint64_t at = written.load(std::memory_order_relaxed);
         const auto used = static_cast<size_t>(at - read.load(std::memory_order_acquire));
@@ -88,25 +105,44 @@ struct StreamFeed {
         const size_t want =
             std::min({kStreamRingFrames - used, kStreamRingFrames - offset, kFeedChunkFrames});
         if (want == 0) return false;
-        size_t got = std::min(want, source->Read(ring.data() + offset * channels, want));
+        int16_t* target = ring.data() + offset * channels;
+        size_t got = std::min(want, source->Read(target, want));
         // A looping stream starts over; one that yields nothing even from its start has
         // ended for good.
         if (got == 0 && looping.load() && source->Seek(0)) {
-            got = std::min(want, source->Read(ring.data() + offset * channels, want));
+            sourceFrame = 0;
+            got = std::min(want, source->Read(target, want));
         }
         if (got == 0) {
             ended.store(true);
             return false;
         }
+        KeepHead(target, got);
+        sourceFrame += got;
         written.store(at + got, std::memory_order_release);
         return used + got < kStreamRingFrames;
     }
 
-    // Restarts decoding at position; the caller holds `lock` and the voice lock.
+    void KeepHead(const int16_t* frames, size_t count) {
+        if (sourceFrame != headFrames || headFrames >= kHeadFrames) return;
+        const size_t kept = std::min(count, kHeadFrames - headFrames);
+        head.insert(head.end(), frames, frames + kept * channels);
+        headFrames += kept;
+    }
+
+    // Restarts at position; the caller holds `lock` and the voice lock. The feeder makes
+    // the seek, after the kept first frames when restarting from the beginning.
     void Reposition(uint64_t position) {
-        written.store(0);
         read.store(0);
-        ended.store(!source->Seek(position));
+        ended.store(false);
+        if (position == 0 && headFrames > 0) {
+            std::copy(head.begin(), head.end(), ring.begin());
+            written.store(headFrames, std::memory_order_release);
+            pendingSeek = headFrames;
+        } else {
+            written.store(0);
+            pendingSeek = position;
+        }
     }
 };
 
@@ -388,6 +424,7 @@ AudioMixer::VoiceId AudioMixer::CreateStreamVoice(std::unique_ptr<AudioStreamSou
     auto feed = std::make_shared<StreamFeed>();
     feed->channels = channels;
     feed->ring.resize(kStreamRingFrames * static_cast<size_t>(channels));
+    feed->head.reserve(kHeadFrames * static_cast<size_t>(channels));
     feed->source = std::move(source);
     Voice v;
     Impl::SetRate(v, static_cast<unsigned>(rate));
@@ -429,7 +466,8 @@ bool AudioMixer::Play(VoiceId voice, bool looping) {
     } else if (feed && looping && feed->ended.load()) {
         // The source ran out while not looping: carry on from its start behind what is
         // still buffered.
-        feed->ended.store(!feed->source->Seek(0));
+        feed->pendingSeek = 0;
+        feed->ended.store(false);
     }
     if (!feed && v->looping != looping) v->primed = false;
     v->looping = looping;

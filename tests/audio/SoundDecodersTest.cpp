@@ -120,6 +120,21 @@ TEST(SoundDecodersTest, WaveHeaderRules) {
     EXPECT_FALSE(DecodeWave(notRiff).has_value());
 }
 
+TEST(SoundDecodersTest, PlainWaveFilesReadBackUnchanged) {
+    PcmSound sound;
+    sound.format = {2, 11025, 8};
+    sound.samples = {0, 1, 2, 3, 254, 255};
+    const auto bytes = MakeWaveFile(sound);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->size(), 44 + sound.samples.size());
+    const auto back = DecodeWave(*bytes);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->format.channels, 2);
+    EXPECT_EQ(back->format.sampleRate, 11025);
+    EXPECT_EQ(back->format.bitsPerSample, 8);
+    EXPECT_EQ(back->samples, sound.samples);
+}
+
 TEST(SoundDecodersTest, MuLawExpansionMatchesG711) {
     EXPECT_EQ(MuLawToLinear(0x00), -32124);
     EXPECT_EQ(MuLawToLinear(0x80), 32124);

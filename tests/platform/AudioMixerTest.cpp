@@ -288,6 +288,25 @@ TEST(AudioMixerTest, LoopingStreamsStartOverSeamlessly) {
         ASSERT_EQ(out[2 * i], static_cast<int16_t>(i % 300)) << i;
 }
 
+TEST(AudioMixerTest, StreamRestartsFromTheBeginningPlayAtOnce) {
+    AudioMixer mixer;
+    const auto voice = mixer.CreateStreamVoice(std::make_unique<RampSource>(20000));
+    mixer.Play(voice, false);
+    mixer.ServiceStreams();
+    Render(mixer, 5000);
+    mixer.SetPosition(voice, 0);
+    mixer.Play(voice, false);
+    // No decoding in between: the kept first frames play, then the stream carries on
+    // seamlessly from where they end once the feeder has caught up.
+    auto out = Render(mixer, 3000);
+    for (size_t i = 0; i < 3000; ++i)
+        ASSERT_EQ(out[2 * i], static_cast<int16_t>(i)) << i;
+    mixer.ServiceStreams();
+    out = Render(mixer, 3000);
+    for (size_t i = 0; i < 3000; ++i)
+        ASSERT_EQ(out[2 * i], static_cast<int16_t>(3000 + i)) << i;
+}
+
 TEST(AudioMixerTest, StreamRepositionRestartsDecoding) {
     AudioMixer mixer;
     const auto voice = mixer.CreateStreamVoice(std::make_unique<RampSource>(1000));

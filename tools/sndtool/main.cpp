@@ -1,0 +1,102 @@
+// zubbos-sndtool: the sound effect readers and the music player from the command line.
+//   decode FILE OUT.wav             loads FILE as the sound manager does (extension
+//                                   optional) and writes its samples as a plain WAVE file
+//   play FILE [--loop-seconds N]    plays FILE as a song on the audio output, once, or
+//                                   looping for N seconds; returns when done
+// Exit status: 0 done, 1 the sound could not be loaded, played or written, 2 bad usage.
+#include "audio/BassMusicInterface.h"
+#include "audio/SoundLoader.h"
+#include "audio/WaveFile.h"
+#include "files/AtomicFile.h"
+#include "platform/AudioMixer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: zubbos-sndtool decode FILE OUT.wav\n"
+                         "       zubbos-sndtool play FILE [--loop-seconds N]\n");
+    return 2;
+}
+
+// The name LoadSound resolves: FILE without a sound extension of its own.
+std::string SoundName(const std::string& file) {
+    const size_t dot = file.rfind('.');
+    if (dot == std::string::npos || file.find('/', dot) != std::string::npos) return file;
+    std::string extension = file.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool known =
+        extension == ".wav" || extension == ".ogg" || extension == ".au" || extension == ".mp3";
+    return known ? file.substr(0, dot) : file;
+}
+
+int Decode(const std::string& file, const std::string& out) {
+    const auto sound = Quilo::LoadSoundFile(SoundName(file), "");
+    if (!sound) {
+        std::fprintf(stderr, "%s: not a sound the readers can load\n", file.c_str());
+        return 1;
+    }
+    const auto bytes = Quilo::MakeWaveFile(*sound);
+    Quilo::AtomicFile target(out);
+    if (!bytes || !target.Stream() ||
+        std::fwrite(bytes->data(), 1, bytes->size(), target.Stream()) != bytes->size() ||
+        !target.Commit()) {
+        std::fprintf(stderr, "%s: cannot write\n", out.c_str());
+        return 1;
+    }
+    std::printf("%s: %d channel(s), %d Hz, %d bits, %zu frames\n", file.c_str(),
+                sound->format.channels, sound->format.sampleRate, sound->format.bitsPerSample,
+                sound->FrameCount());
+    return 0;
+}
+
+int Play(const std::string& file, double loopSeconds) {
+    auto mixer = Quilo::AudioMixer::AcquireShared();
+    if (!mixer) {
+        std::fprintf(stderr, "no audio output\n");
+        return 1;
+    }
+    Quilo::BassMusicInterface music(mixer);
+    if (!music.LoadSong(1, file)) {
+        std::fprintf(stderr, "%s: not a song the player can load\n", file.c_str());
+        return 1;
+    }
+    const bool looping = loopSeconds > 0.0;
+    music.PlaySong(1, 0, !looping);
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(static_cast<long long>(loopSeconds * 1000.0));
+    while (music.IsPlaying(1) && (!looping || std::chrono::steady_clock::now() < end)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    music.StopSong(1);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    const std::string command = argv[1];
+    if (command == "decode" && argc == 4) return Decode(argv[2], argv[3]);
+    if (command == "play" && (argc == 3 || argc == 5)) {
+        double seconds = 0.0;
+        if (argc == 5) {
+            char* end = nullptr;
+            seconds = std::strtod(argv[4], &end);
+            if (std::string(argv[3]) != "--loop-seconds" || end == argv[4] || *end != '\0' ||
+                !(seconds > 0.0 && seconds <= 86400.0)) {
+                return Usage();
+            }
+        }
+        return Play(argv[2], seconds);
+    }
+    return Usage();
+}
