@@ -1,0 +1,121 @@
+#include "PlayFixture.h"
+
+#include "game/play/Tiles.h"
+
+#include <algorithm>
+
+namespace {
+
+using LevelCourseTest = PlayFixture;
+
+constexpr int kIntroTicks = 350;
+
+constexpr int kPausePanelX = 900;
+
+bool Has(const std::vector<int>& sounds, SoundId id) {
+    return std::find(sounds.begin(), sounds.end(), int(id)) != sounds.end();
+}
+
+// Marks the level won; the next frame starts the launch.
+void SaveEveryone(GameState& state) {
+    state.toSave = 0;
+}
+
+} // namespace
+
+TEST_F(LevelCourseTest, StartShowsTheIntroThenPlayBeginsWithACountAtOnce) {
+    session_ = std::make_unique<PlaySession>(PlaySessionOptions{1, false, false});
+    EXPECT_EQ(Tick({}), std::vector<int>{int(SoundId::Prompt)});
+    EXPECT_EQ(State().phase, LevelPhase::Intro);
+    EXPECT_EQ(State().toSave, 3);
+    EXPECT_EQ(State().countdown, 99);
+    EXPECT_EQ(State().tool, kDirUp);
+    Run(kIntroTicks - 1);
+    EXPECT_EQ(State().phase, LevelPhase::Intro);
+    const Creature before = Slot(4);
+    EXPECT_EQ(Tick({}), (std::vector<int>{int(SoundId::LetsDoIt), int(SoundId::Track1)}));
+    EXPECT_EQ(State().phase, LevelPhase::Playing);
+    EXPECT_EQ(Slot(4).x, before.x) << "nobody walked during the intro";
+    Tick({});
+    EXPECT_EQ(State().countdown, 98) << "the countdown timer ran on through the intro";
+}
+
+TEST_F(LevelCourseTest, CountdownRateFollowsTheDifficulty) {
+    for (const auto& [harder, period] : {std::pair{false, 131}, {true, 126}}) {
+        StartLevel(1, harder);
+        EmptyRoom();
+        Run(period - 1);
+        EXPECT_EQ(State().countdown, 99);
+        Run(1);
+        EXPECT_EQ(State().countdown, 98);
+    }
+}
+
+TEST_F(LevelCourseTest, TimeRunningOutShowsTwoBannersThenTheTitle) {
+    StartLevel(3);
+    EmptyRoom();
+    State().countdown = 1;
+    State().titleMusicOn = true;
+    std::vector<int> sounds = Run(131);
+    EXPECT_EQ(State().countdown, 0);
+    EXPECT_EQ(State().phase, LevelPhase::TimeUp);
+    EXPECT_TRUE(Has(sounds, SoundId::Prompt));
+    sounds = Run(351);
+    EXPECT_EQ(State().phase, LevelPhase::TimeUpEnd);
+    EXPECT_EQ(sounds, std::vector<int>{int(SoundId::Prompt)});
+    Run(350);
+    EXPECT_EQ(State().screen, Screen::Play);
+    Run(1);
+    EXPECT_EQ(State().screen, Screen::Title);
+    EXPECT_FALSE(State().titleMusicOn);
+}
+
+TEST_F(LevelCourseTest, WonLevelLaunchesTheRocketAndWaitsForAClickLeftOfThePanel) {
+    StartLevel(1);
+    EmptyRoom();
+    SetTile(10, 10, kTileHome);
+    SaveEveryone(State());
+    std::vector<int> sounds = Run(1);
+    EXPECT_EQ(sounds, (std::vector<int>{int(SoundId::Complete), int(SoundId::Launch)}));
+    EXPECT_EQ(State().phase, LevelPhase::Complete);
+    EXPECT_TRUE(State().launching);
+    const int countdown = State().countdown;
+
+    // Home at y 320: the rocket's top passes -160 once it has risen 401 pixels.
+    Run(390);
+    EXPECT_EQ(State().rocketRise, 391);
+    EXPECT_TRUE(Click(400, 400).empty()) << "too early: the rocket is still on screen";
+    Run(20);
+    Click(847, 400);
+    EXPECT_EQ(State().screen, Screen::Play) << "pointer over the panel";
+    Click(kPausePanelX, 464);
+    ASSERT_TRUE(State().paused);
+    const int rise = State().rocketRise;
+    Run(50);
+    EXPECT_EQ(State().rocketRise, rise) << "pausing stops the climb";
+    Click(400, 400);
+    EXPECT_EQ(State().screen, Screen::Play) << "no continuing while paused";
+    Click(kPausePanelX, 464);
+
+    EXPECT_EQ(State().countdown, countdown) << "frozen while launching";
+    EXPECT_EQ(State().phase, LevelPhase::Complete);
+    using Kind = ScriptEvent::Kind;
+    sounds = Tick({{0, Kind::Move, 846, 400}, {0, Kind::LeftDown}});
+    EXPECT_EQ(State().screen, Screen::Select);
+    EXPECT_FALSE(GetBoard().leftDown);
+    EXPECT_TRUE(State().screenEntering);
+    EXPECT_EQ(State().level, 2);
+    EXPECT_EQ(sounds, std::vector<int>{int(SoundId::Click)});
+}
+
+TEST_F(LevelCourseTest, WinningTheLastLevelGoesToTheEndPageWithoutAClick) {
+    StartLevel(3);
+    EmptyRoom();
+    SetTile(10, 2, kTileHome);
+    SaveEveryone(State());
+    Run(400);
+    const std::vector<int> sounds = Click(100, 100);
+    EXPECT_EQ(State().screen, Screen::EndGame);
+    EXPECT_EQ(State().level, 3);
+    EXPECT_TRUE(sounds.empty());
+}
