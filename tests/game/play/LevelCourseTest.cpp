@@ -114,7 +114,8 @@ TEST_F(LevelCourseTest, WinningTheLastLevelGoesToTheEndPageWithoutAClick) {
     SetTile(10, 2, kTileHome);
     SaveEveryone(State());
     Run(400);
-    const std::vector<int> sounds = Click(100, 100);
+    using Kind = ScriptEvent::Kind;
+    const std::vector<int> sounds = Tick({{0, Kind::Move, 100, 100}, {0, Kind::LeftDown}});
     EXPECT_EQ(State().screen, Screen::EndGame);
     EXPECT_EQ(State().level, 3);
     EXPECT_TRUE(sounds.empty());

@@ -135,7 +135,9 @@ TEST_F(PlayerToolsTest, PanelButtonEdgesAreStrictAndTitleLeavesTheLevel) {
         EXPECT_EQ(State().screen, Screen::Play) << x << "," << y;
     }
     State().titleMusicOn = true;
-    EXPECT_EQ(Click(847, 641), std::vector<int>{int(SoundId::Click)});
+    using Kind = ScriptEvent::Kind;
+    EXPECT_EQ(Tick({{0, Kind::Move, 847, 641}, {0, Kind::LeftDown}}),
+              std::vector<int>{int(SoundId::Click)});
     EXPECT_EQ(State().screen, Screen::Title);
     EXPECT_TRUE(State().screenEntering);
     EXPECT_FALSE(State().titleMusicOn);
