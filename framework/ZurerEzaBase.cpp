@@ -127,7 +127,11 @@ void ZurerEzaBase::CreateMainWindow() {
         const WindowArea work = Window::DesktopWorkArea(error);
         WindowPlacement placement;
         placement.fullscreen = !isWindowed;
-        if (preferredX == -1 && preferredY == -1) {
+        if (work.width <= 0 || work.height <= 0) {
+            // The desktop could not be measured: let the system place the window.
+            placement.x = WindowPlacement::kCentred;
+            placement.y = WindowPlacement::kCentred;
+        } else if (preferredX == -1 && preferredY == -1) {
             // Centred across, a little above the middle (golden section) down.
             placement.x = work.x + (work.width - width) / 2;
             placement.y = work.y + int(std::lround(0.382 * (work.height - height)));
@@ -289,7 +293,7 @@ std::unique_ptr<MusicInterface> ZurerEzaBase::CreateMusicPlayer() {
 }
 
 std::unique_ptr<SoundManager> ZurerEzaBase::CreateSoundManager() {
-    return nullptr;
+    return std::make_unique<DSoundManager>(AppDataFolder(fullCompanyName, productName));
 }
 
 void ZurerEzaBase::SetMusicInterface(std::unique_ptr<MusicInterface> music) {
