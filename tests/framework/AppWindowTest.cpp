@@ -18,6 +18,8 @@ class WindowedApp : public ZurerEzaBase {
         width = 320;
         height = 240;
     }
+    // The test runner's own arguments are not the application's.
+    void ReadCommandLine() override {}
     void OnLoadingFinished() override { loadingHandled = true; }
     bool loadingHandled = false;
 };
@@ -50,6 +52,8 @@ TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
 }
 
 TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
+    // A fresh process: the video system stays open once a window has been made.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "nonexistent", 1);
