@@ -25,24 +25,30 @@ struct SdlCursorDeleter {
 };
 using CursorHandle = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
 
-// One reference to SDL's video subsystem, released on destruction.
-class VideoReference {
-  public:
-    bool Acquire(std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("no display available: ") + SDL_GetError();
-            return false;
-        }
-        held_ = true;
-        return true;
-    }
-    ~VideoReference() {
-        if (held_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+// Without a display SDL quietly picks a driver that shows nothing; only a driver the user
+// asked for by name (as tests do) may be one of those.
+bool FellBackToInvisibleDriver() {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (requested && *requested) return false;
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    return driver == "offscreen" || driver == "dummy";
+}
 
-  private:
-    bool held_ = false;
-};
+// Opens SDL's video subsystem for the rest of the process. It is never closed again:
+// closing and at once reopening the X connection fails now and then.
+bool OpenVideo(std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display available: ") + SDL_GetError();
+        return false;
+    }
+    if (FellBackToInvisibleDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display available: no screen to show the window on";
+        return false;
+    }
+    return true;
+}
 
 CursorHandle MakeCursor(const detail::CursorPattern& pattern) {
     std::array<Uint8, 32 * 4> data{};
@@ -122,7 +128,6 @@ WindowArea FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int ar
 }
 
 struct Window::Impl {
-    VideoReference video;
     std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
     std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer;
     std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture;
@@ -146,7 +151,7 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
         error = "bad window size";
         return nullptr;
     }
-    if (!impl->video.Acquire(error)) return nullptr;
+    if (!OpenVideo(error)) return nullptr;
     impl->width = width;
     impl->height = height;
     const int x =
@@ -180,8 +185,7 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
 namespace {
 
 WindowArea QueryDesktop(bool usableOnly, std::string& error) {
-    VideoReference video;
-    if (!video.Acquire(error)) return {};
+    if (!OpenVideo(error)) return {};
     SDL_Rect area{};
     const int failed =
         usableOnly ? SDL_GetDisplayUsableBounds(0, &area) : SDL_GetDisplayBounds(0, &area);
