@@ -218,6 +218,7 @@ void ZurerEzaBase::Present() {
     ++presentCount;
     if (display_->Redraw(nullptr)) {
         displayLost_ = false;
+        FollowPresentationRect();
         return;
     }
     displayLost_ = true;
@@ -232,6 +233,12 @@ void ZurerEzaBase::Present() {
         widgetManager_->InvalidateAll();
         DropUpdateBacklog();
     }
+}
+
+void ZurerEzaBase::FollowPresentationRect() {
+    // A window manager may resize the window some time after a mode change; pointer
+    // positions follow the picture to wherever it is shown now.
+    widgetManager_->SetPointerMapping(display_->GetPresentationRect(), {0, 0, width, height});
 }
 
 void ZurerEzaBase::DeleteWidgetLater(Widget* widget) {

@@ -79,6 +79,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void CreateMainWindow();
     // Initialises the display for the main window; 0 on success, else a result code.
     int SetupDisplay();
+    // Keeps the pointer mapping on the picture's current place in the window.
+    void FollowPresentationRect();
 
     // --- Hooks (empty here) ---
     virtual void BeforeInit() {}
