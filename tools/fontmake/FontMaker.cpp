@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 
 namespace Quilo::FontMake {
@@ -110,6 +111,19 @@ void PaintGlyphs(const LayerGlyphs& layer, ImageLib::Image& sheet) {
     }
 }
 
+// "(a b ...)": one entry of a descriptor list.
+std::string ListEntry(std::initializer_list<int> values) {
+    std::ostringstream entry;
+    entry << '(';
+    const char* separator = "";
+    for (int value : values) {
+        entry << separator << value;
+        separator = " ";
+    }
+    entry << ')';
+    return entry.str();
+}
+
 // The per-layer commands that describe one set of rendered glyphs.
 void WriteGlyphLayer(std::ostringstream& out, const std::string& layer, const LayerGlyphs& glyphs,
                      const std::string& chars, int ascent) {
@@ -117,12 +131,10 @@ void WriteGlyphLayer(std::ostringstream& out, const std::string& layer, const La
     std::vector<std::string> offsets;
     for (size_t i = 0; i < glyphs.glyphs.size(); ++i) {
         const auto& glyph = glyphs.glyphs[i];
-        rects.push_back("(" + std::to_string(glyphs.sheetX[i]) + " " +
-                        std::to_string(glyphs.sheetY[i]) + " " + std::to_string(glyph.width) + " " +
-                        std::to_string(glyph.height) + ")");
+        rects.push_back(
+            ListEntry({glyphs.sheetX[i], glyphs.sheetY[i], glyph.width, glyph.height}));
         // Drawing puts a glyph's top (ascent - offset y) above the baseline.
-        offsets.push_back("(" + std::to_string(glyph.left) + " " +
-                          std::to_string(ascent - glyph.top) + ")");
+        offsets.push_back(ListEntry({glyph.left, ascent - glyph.top}));
     }
     out << "LayerSetImageMap " << layer << " " << chars << "\n    " << ListText(rects) << ";\n";
     out << "LayerSetCharOffsets " << layer << " " << chars << "\n    " << ListText(offsets)
