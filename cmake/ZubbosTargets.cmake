@@ -78,11 +78,11 @@ function(zubbos_layer name)
   endif()
 endfunction()
 
-# zubbos_layer_tests(LIBS ...): one test program per *Test.cpp in this folder tree, named
-# after the file, linked with the given libraries; extra *.cpp files without the Test
-# suffix in the same tree are shared test helpers linked into every program.
+# zubbos_layer_tests(LIBS ... [TIMEOUT s]): one test program per *Test.cpp in this folder
+# tree, named after the file, linked with the given libraries; extra *.cpp files without
+# the Test suffix in the same tree are shared test helpers linked into every program.
 function(zubbos_layer_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE fuzz CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fuzz.cpp)
@@ -95,7 +95,7 @@ function(zubbos_layer_tests)
   endif()
   foreach(test ${tests})
     get_filename_component(testName ${test} NAME_WE)
-    zubbos_test(${testName} SOURCES ${test} ${helpers} LIBS ${ARG_LIBS})
+    zubbos_test(${testName} SOURCES ${test} ${helpers} LIBS ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT})
   endforeach()
 endfunction()
 
