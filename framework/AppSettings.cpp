@@ -22,6 +22,7 @@ void ZurerEzaBase::LoadSettings() {
     if (const auto v = settings_.ReadInt("PreferredX")) preferredX = *v;
     if (const auto v = settings_.ReadInt("PreferredY")) preferredY = *v;
     if (const auto v = settings_.ReadInt("CustomCursors")) customCursors_ = *v != 0;
+    if (const auto v = settings_.ReadBool("WaitForVSync")) waitForVSync = *v;
     if (const auto v = settings_.ReadInt("InProgress")) lastShutdownOrderly_ = *v == 0;
     // Marks the run as in progress until SaveSettings: a crash leaves it set.
     settings_.WriteInt("InProgress", 1);
@@ -38,6 +39,7 @@ void ZurerEzaBase::SaveSettings() {
     settings_.WriteInt("PreferredY", preferredY);
     settings_.WriteInt("CustomCursors", customCursors_ ? 1 : 0);
     settings_.WriteInt("InProgress", 0);
+    settings_.WriteBool("WaitForVSync", waitForVSync);
     if (!settings_.Flush() && settings_.HasFile()) ShowError("Cannot save the settings.");
 }
 

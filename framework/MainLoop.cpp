@@ -182,7 +182,7 @@ bool ZurerEzaBase::DrawIfDirty() {
     drawing_ = true;
     const bool drew = widgetManager_->PaintScreen();
     drawing_ = false;
-    const uint32_t now = clock_.Ticks();
+    uint32_t now = clock_.Ticks();
     const bool skip = (!drew && now - lastDrawTick_ < kMaxDrawGapMs && !forceDraw_) ||
                       TickBefore(now, nextDrawAllowedTick_);
     if (skip) {
@@ -194,6 +194,7 @@ bool ZurerEzaBase::DrawIfDirty() {
     lastDrawSkipped_ = false;
     drawTimeMs += int(now - drawStart);
 
+    if (waitForVSync && softVSync && isWindowed && window_) now = WaitForRefresh(now);
     lastDrawTick_ = now;
     Present();
     const uint32_t presented = clock_.Ticks();
@@ -211,6 +212,14 @@ bool ZurerEzaBase::DrawIfDirty() {
     hasPendingUpdate_ = false;
     forceDraw_ = false;
     return true;
+}
+
+uint32_t ZurerEzaBase::WaitForRefresh(uint32_t now) {
+    const uint32_t period = uint32_t(display_->GetMillisecondsPerFrame());
+    const uint32_t sinceLastDraw = now - lastDrawTick_;
+    if (sinceLastDraw >= period) return now;
+    clock_.Sleep(period - sinceLastDraw);
+    return clock_.Ticks();
 }
 
 void ZurerEzaBase::Present() {

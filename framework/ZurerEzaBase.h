@@ -79,6 +79,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void CreateMainWindow();
     // Initialises the display for the main window; 0 on success, else a result code.
     int SetupDisplay();
+    // Soft vertical sync: sleeps out the rest of one display refresh since the last draw;
+    // returns the time after it.
+    uint32_t WaitForRefresh(uint32_t now);
     // Keeps the pointer mapping on the picture's current place in the window.
     void FollowPresentationRect();
 
@@ -212,6 +215,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool autoEnable3D = false; // turn acceleration on when the display test passes
     bool save3DChoice = true;  // ask at exit whether to keep a changed 3-D choice
     bool muteOnLostFocus = true;
+    // Paces windowed draws to the display's refresh ("WaitForVSync"; soft sync in a window).
+    bool waitForVSync = false;
+    bool softVSync = true;
     double musicVolume = 0.85;
     double sfxVolume = 0.85;
 

@@ -32,7 +32,7 @@ class AppSettingsTest : public ::testing::Test {
 
 TEST_F(AppSettingsTest, LoadReadsTheValuesAndMarksTheRunInProgress) {
     WriteFile("MusicVolume=i:50\nSfxVolume=i:20\nScreenMode=i:2\nPreferredX=i:33\n"
-              "garbage line\nPreferredY=i:notanumber\nInProgress=i:1\n");
+              "garbage line\nPreferredY=i:notanumber\nWaitForVSync=b:1\nInProgress=i:1\n");
     TestApp app;
     app.registryKey = "Test\\Settings";
     app.SetSettingsStore(SettingsStore(path));
@@ -42,6 +42,7 @@ TEST_F(AppSettingsTest, LoadReadsTheValuesAndMarksTheRunInProgress) {
     EXPECT_FALSE(app.isWindowed); // any non-zero screen mode is full screen
     EXPECT_EQ(app.preferredX, 33);
     EXPECT_EQ(app.preferredY, -1); // unreadable: the default stays
+    EXPECT_TRUE(app.waitForVSync);
     EXPECT_NE(ReadFile().find("InProgress=i:1"), std::string::npos);
 }
 
@@ -57,6 +58,7 @@ TEST_F(AppSettingsTest, SaveTruncatesVolumesAndEndsTheRun) {
     EXPECT_NE(saved.find("MusicVolume=i:85\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("ScreenMode=i:0\n"), std::string::npos);
     EXPECT_NE(saved.find("InProgress=i:0\n"), std::string::npos);
+    EXPECT_NE(saved.find("WaitForVSync="), std::string::npos);
 }
 
 TEST_F(AppSettingsTest, OnlyAMuteByThePlayerIsSaved) {
