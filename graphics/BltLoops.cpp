@@ -1,5 +1,6 @@
 #include "graphics/BltLoops_internal.h"
 
+#include "graphics/PixelBlend4_internal.h"
 #include "graphics/PixelBlend_internal.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ uint32_t BlendPixel(BlendCase blend, uint32_t src, uint32_t dst, uint32_t color,
 struct BitsRow {
     const uint32_t* pixels;
     uint32_t operator[](int x) const { return pixels[x]; }
+    Pixels4 Four(int x) const { return Load4(pixels + x); }
     void CopyTo(uint32_t* dst, int x, int count) const {
         std::memcpy(dst + x, pixels + x, size_t(count) * sizeof(uint32_t));
     }
@@ -44,6 +46,10 @@ struct PaletteRow {
     const uint8_t* indices;
     const uint32_t* palette;
     uint32_t operator[](int x) const { return palette[indices[x]]; }
+    Pixels4 Four(int x) const {
+        return Make4(palette[indices[x]], palette[indices[x + 1]], palette[indices[x + 2]],
+                     palette[indices[x + 3]]);
+    }
     // Four indices per load: the table lookups are the whole cost of opaque runs.
     void CopyTo(uint32_t* dst, int x, int count) const {
         int i = x;
@@ -68,14 +74,42 @@ template <SourceForm form> auto SourceRow(const BltJob& job, int y) {
         return PaletteRow{job.srcIndices + size_t(y) * size_t(job.srcPitch), job.palette};
 }
 
-// Walks the alpha runs: opaque runs are copied as blocks, transparent runs skipped and
-// the pixels of partly transparent runs blended one by one.
-template <SourceForm form, uint32_t (*blendPartial)(uint32_t, uint32_t, uint32_t)>
-void RunLengthLoop(const BltJob& job) {
-    for (int y = 0; y < job.height; ++y) {
-        const auto src = SourceRow<form>(job, y);
-        const uint8_t* runs = job.alphaRuns + size_t(y) * size_t(job.srcPitch);
-        uint32_t* dst = job.dst + size_t(y) * size_t(job.dstPitch);
+// Calls rowLoop(source row, alpha runs, destination row) for every row of the job.
+template <SourceForm form, typename RowLoop> void ForEachRow(const BltJob& job, RowLoop rowLoop) {
+    for (int y = 0; y < job.height; ++y)
+        rowLoop(SourceRow<form>(job, y), job.alphaRuns + size_t(y) * size_t(job.srcPitch),
+                job.dst + size_t(y) * size_t(job.dstPitch));
+}
+
+// Onto an opaque destination: opaque runs are copied as blocks and transparent runs
+// skipped; a partly transparent pixel is blended with the three after it, whatever
+// their class, because the runs at a sprite's soft edges are a few pixels long and
+// walking them one by one costs more than the blend.
+template <SourceForm form> void OpaqueDestLoop(const BltJob& job) {
+    ForEachRow<form>(job, [&job](const auto& src, const uint8_t* runs, uint32_t* dst) {
+        for (int x = 0; x < job.width;) {
+            const uint32_t a = AlphaOf(src[x]);
+            const int left = job.width - x;
+            if (a == 255 || a == 0) {
+                const int run = std::min(int(runs[x]), left);
+                if (a == 255) src.CopyTo(dst, x, run);
+                x += run;
+            } else if (left >= 4) {
+                Store4(dst + x, OverOpaque4(src.Four(x), Load4(dst + x)));
+                x += 4;
+            } else {
+                dst[x] = OverOpaque(src[x], a, dst[x]);
+                ++x;
+            }
+        }
+    });
+}
+
+// Onto a destination with alpha: walks the alpha runs; opaque runs are copied as
+// blocks, transparent runs skipped and the pixels of partly transparent runs blended one
+// by one.
+template <SourceForm form> void WithAlphaLoop(const BltJob& job) {
+    ForEachRow<form>(job, [&job](const auto& src, const uint8_t* runs, uint32_t* dst) {
         for (int x = 0; x < job.width;) {
             const int run = std::min(int(runs[x]), job.width - x);
             const uint32_t a = AlphaOf(src[x]);
@@ -83,18 +117,15 @@ void RunLengthLoop(const BltJob& job) {
                 src.CopyTo(dst, x, run);
             } else if (a != 0) {
                 for (int i = x; i < x + run; ++i)
-                    dst[i] = blendPartial(src[i], AlphaOf(src[i]), dst[i]);
+                    dst[i] = OverWithAlpha(src[i], AlphaOf(src[i]), dst[i]);
             }
             x += run;
         }
-    }
+    });
 }
 
 template <SourceForm form> void TintedLoop(const BltJob& job) {
-    for (int y = 0; y < job.height; ++y) {
-        const auto src = SourceRow<form>(job, y);
-        const uint8_t* runs = job.alphaRuns + size_t(y) * size_t(job.srcPitch);
-        uint32_t* dst = job.dst + size_t(y) * size_t(job.dstPitch);
+    ForEachRow<form>(job, [&job](const auto& src, const uint8_t* runs, uint32_t* dst) {
         for (int x = 0; x < job.width;) {
             const int run = std::min(int(runs[x]), job.width - x);
             if (AlphaOf(src[x]) != 0)
@@ -102,20 +133,18 @@ template <SourceForm form> void TintedLoop(const BltJob& job) {
                     dst[i] = OverTinted(src[i], job.color, dst[i]);
             x += run;
         }
-    }
+    });
 }
 
 template <SourceForm form, bool tinted> void AdditiveLoop(const BltJob& job) {
-    for (int y = 0; y < job.height; ++y) {
-        const auto src = SourceRow<form>(job, y);
-        uint32_t* dst = job.dst + size_t(y) * size_t(job.dstPitch);
+    ForEachRow<form>(job, [&job](const auto& src, const uint8_t*, uint32_t* dst) {
         for (int x = 0; x < job.width; ++x) {
             if constexpr (tinted)
                 dst[x] = AddTintedPixel(src[x], job.color, dst[x], job.sourceHasAlpha);
             else
                 dst[x] = AddPixel(src[x], dst[x], job.sourceHasAlpha);
         }
-    }
+    });
 }
 
 struct FastBltPath {
@@ -125,10 +154,10 @@ struct FastBltPath {
 };
 
 constexpr FastBltPath kFastBltPaths[] = {
-    {BlendCase::OpaqueDest, SourceForm::Bits, RunLengthLoop<SourceForm::Bits, OverOpaque>},
-    {BlendCase::OpaqueDest, SourceForm::Palette, RunLengthLoop<SourceForm::Palette, OverOpaque>},
-    {BlendCase::WithAlpha, SourceForm::Bits, RunLengthLoop<SourceForm::Bits, OverWithAlpha>},
-    {BlendCase::WithAlpha, SourceForm::Palette, RunLengthLoop<SourceForm::Palette, OverWithAlpha>},
+    {BlendCase::OpaqueDest, SourceForm::Bits, OpaqueDestLoop<SourceForm::Bits>},
+    {BlendCase::OpaqueDest, SourceForm::Palette, OpaqueDestLoop<SourceForm::Palette>},
+    {BlendCase::WithAlpha, SourceForm::Bits, WithAlphaLoop<SourceForm::Bits>},
+    {BlendCase::WithAlpha, SourceForm::Palette, WithAlphaLoop<SourceForm::Palette>},
     {BlendCase::Tinted, SourceForm::Bits, TintedLoop<SourceForm::Bits>},
     {BlendCase::Tinted, SourceForm::Palette, TintedLoop<SourceForm::Palette>},
     {BlendCase::Additive, SourceForm::Bits, AdditiveLoop<SourceForm::Bits, false>},

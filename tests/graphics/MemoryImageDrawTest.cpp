@@ -174,8 +174,12 @@ TEST(MemoryImageBlt, FastLoopsMatchTheGenericLoopPixelForPixel) {
                         detail::SetFastBltLoopsEnabled(fast == 1);
                         MemoryImage dst = ImageOf(40, 12, SpritePixels(40 * 12, 99, 80));
                         if (destOpaque) dst.SetSurfaceMode(false, false);
+                        // Inside, then cut by the left and bottom, then by the top and
+                        // right edges, so that rows end at every offset in a block of four.
                         dst.Blt(src, 2, 1, {1, 0, 36, 9}, colour, mode);
                         dst.Blt(src, -5, 6, {0, 0, 37, 9}, colour, mode);
+                        dst.Blt(src, 6, -4, {0, 0, 37, 9}, colour, mode);
+                        dst.Blt(src, 27, 2, {3, 1, 30, 7}, colour, mode);
                         results[fast] = PixelsOf(dst);
                     }
                     detail::SetFastBltLoopsEnabled(true);
