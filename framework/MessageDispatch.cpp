@@ -4,6 +4,7 @@
 
 #include "graphics/DDInterface.h"
 #include "platform/CloseSignals.h"
+#include "platform/SingleInstance.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 
@@ -58,6 +59,7 @@ void ZurerEzaBase::PumpPlatformMessages() {
         CloseSignals::Clear();
         HandleWindowMessage({MessageType::Close, 0, 0});
     }
+    if (instanceLock_ && instanceLock_->TakeNotify()) OnNotifyMessage(0, 0);
 }
 
 int64_t ZurerEzaBase::HandleWindowMessage(const WindowMessage& message) {

@@ -14,6 +14,7 @@
 #include "graphics/DDInterface.h"
 #include "platform/AppDataFolder.h"
 #include "platform/CloseSignals.h"
+#include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
 #include <cassert>
@@ -83,6 +84,8 @@ void ZurerEzaBase::Init() {
         }
     }
     MountResources();
+    instanceLock_ = std::make_unique<SingleInstance>(productName + "Mutex");
+    if (!instanceLock_->IsFirst()) OnAlreadyRunning();
     std::srand(clock_.Ticks());
     closeSignals_ = std::make_unique<CloseSignals>();
 
@@ -119,6 +122,18 @@ void ZurerEzaBase::MountResources() {
         std::fclose(probe);
         if (!pak_->MountArchive(kArchive)) ShowError("The archive main.pak is damaged.");
     }
+}
+
+void ZurerEzaBase::OnAlreadyRunning() {
+    if (!singleInstance) return;
+    instanceLock_->NotifyFirst();
+    ExitImmediately(0);
+}
+
+void ZurerEzaBase::OnNotifyMessage(uint64_t wParam, int64_t) {
+    if (wParam != 0 || !window_) return;
+    if (window_->IsMinimized()) window_->Restore();
+    window_->Raise();
 }
 
 void ZurerEzaBase::CreateMainWindow() {

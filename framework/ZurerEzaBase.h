@@ -31,6 +31,7 @@
 namespace Quilo {
 
 class CloseSignals;
+class SingleInstance;
 class DDImage;
 class DDInterface;
 class Dialog;
@@ -105,6 +106,11 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void OnDisplayEvent() {}
     virtual bool VetoChangeDirectory(const std::string& path) { return (void)path, false; }
     virtual bool CanRestore() const { return !disabled_; }
+    // Another copy of the program is running: when single-instance is enforced, ask it
+    // forward and end this one with code 0.
+    virtual void OnAlreadyRunning();
+    // A later copy asked this one forward (wParam 0): restore and raise the window.
+    virtual void OnNotifyMessage(uint64_t wParam, int64_t lParam);
     // Alt+Enter and Alt+R make no beep.
     virtual bool SwallowSysChar(int ch) const;
     // Developer keys; false when the key was not consumed.
@@ -215,6 +221,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool autoEnable3D = false; // turn acceleration on when the display test passes
     bool save3DChoice = true;  // ask at exit whether to keep a changed 3-D choice
     bool muteOnLostFocus = true;
+    bool singleInstance = true; // a second copy hands over to the running one
     // Paces windowed draws to the display's refresh ("WaitForVSync"; soft sync in a window).
     bool waitForVSync = false;
     bool softVSync = true;
@@ -272,6 +279,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     std::unique_ptr<SoundManager> soundManager_;
     std::unique_ptr<MusicInterface> musicInterface_;
     std::unique_ptr<CloseSignals> closeSignals_;
+    std::unique_ptr<SingleInstance> instanceLock_;
     SettingsStore settings_;
     std::map<std::string, std::string> strings_;
     std::deque<WindowMessage> messageQueue_;

@@ -1,7 +1,10 @@
 // The application with a real window and display, on SDL's dummy video driver.
 #include "framework/ZurerEzaBase.h"
 #include "graphics/DDInterface.h"
+#include "platform/SingleInstance.h"
 #include "platform/Window.h"
+
+#include "../support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,8 @@ class WindowedApp : public ZurerEzaBase {
         title = "Window Test - v1.0";
         width = 320;
         height = 240;
+        // Tests run side by side.
+        singleInstance = false;
     }
     // The test runner's own arguments are not the application's.
     void ReadCommandLine() override {}
@@ -43,9 +48,9 @@ TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::raise(SIGTERM);
     }).detach();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     app.Start();
-    const std::string output = testing::internal::GetCapturedStderr();
+    const std::string output = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(app.loadingHandled);
     EXPECT_GT(app.updateCount, 10);
     EXPECT_NE(output.find("Update Count  = "), std::string::npos);
@@ -61,6 +66,24 @@ TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
             app.Init();
         },
         ::testing::ExitedWithCode(1), "Window Test - v1.0: no display available");
+}
+
+TEST(AppWindowDeathTest, ASecondCopyAsksTheFirstForwardAndEnds) {
+    // A forked copy: it sees this process's lock and asks this process forward.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    testing::ScratchFolder runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1);
+    SingleInstance running("Window TestMutex");
+    ASSERT_TRUE(running.IsFirst());
+    EXPECT_EXIT(
+        {
+            WindowedApp app;
+            app.productName = "Window Test";
+            app.singleInstance = true;
+            app.Init();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(running.TakeNotify());
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 // the title's start button, the level map, and a level won by the same clicks as its play
 // script, all arriving as window events through the platform queue. Runs on SDL's dummy
 // video driver unless one is chosen (SDL_VIDEODRIVER=x11 shows it on a real display).
+#include "../support/ScratchFolder.h"
 #include "framework/Widget.h"
 #include "game/GameApp.h"
 #include "game/GameState.h"
 #include "game/play/PlayScript.h"
 #include "graphics/DDInterface.h"
 #include "platform/FakeClock.h"
-#include "../support/ScratchFolder.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -151,10 +151,12 @@ std::vector<ScriptEvent> LoadScript(const std::string& path) {
 TEST(GameWindow, TitleStartAndLevelOneWonByItsScriptInTheWindow) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Settings and caches go to a folder of the test's own; the game runs where its data is.
+    // Settings, caches and the one-copy lock go to a folder of the test's own; the game runs where
+    // its data is.
     Quilo::testing::ScratchFolder userFolders;
     setenv("XDG_CONFIG_HOME", userFolders.Root().c_str(), 1);
     setenv("XDG_DATA_HOME", userFolders.Root().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", userFolders.Root().c_str(), 1);
     std::filesystem::current_path(std::filesystem::path(ZUBBOS_DATA_DIR).parent_path());
 
     auto game = std::make_unique<ScriptedGame>(

@@ -131,8 +131,7 @@ void WriteGlyphLayer(std::ostringstream& out, const std::string& layer, const La
     std::vector<std::string> offsets;
     for (size_t i = 0; i < glyphs.glyphs.size(); ++i) {
         const auto& glyph = glyphs.glyphs[i];
-        rects.push_back(
-            ListEntry({glyphs.sheetX[i], glyphs.sheetY[i], glyph.width, glyph.height}));
+        rects.push_back(ListEntry({glyphs.sheetX[i], glyphs.sheetY[i], glyph.width, glyph.height}));
         // Drawing puts a glyph's top (ascent - offset y) above the baseline.
         offsets.push_back(ListEntry({glyph.left, ascent - glyph.top}));
     }
