@@ -4,6 +4,7 @@
 
 #include "audio/MusicInterface.h"
 #include "graphics/DDInterface.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +160,8 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
 bool ZurerEzaBase::TryUpdate() {
     if (loadingFinished_.load() && !loadingHandled_) {
         loadingHandled_ = true;
+        // Loading is over: an idle game may now let the screensaver start.
+        if (window_) window_->AllowScreenSaver(true);
         OnLoadingFinished();
     }
     UpdateOnce();

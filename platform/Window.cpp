@@ -405,6 +405,14 @@ bool Window::Present(const uint32_t* argb, int width, int height, int pitchBytes
     return true;
 }
 
+void Window::AllowScreenSaver(bool allow) {
+    if (allow) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
 void Window::SetCursor(CursorShape shape) {
     if (shape == CursorShape::None || shape == CursorShape::Custom) {
         SDL_ShowCursor(SDL_DISABLE);

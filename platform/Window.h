@@ -110,6 +110,9 @@ class Window {
     // The system pointer's position in window pixels; false when it is not over this
     // window.
     bool PointerPosition(int& x, int& y) const;
+    // Whether the system screensaver and display power-saving may start while the window
+    // is open (kept from them until the program allows it).
+    void AllowScreenSaver(bool allow);
     // Keeps mouse events flowing while a button is held outside the window.
     void CaptureMouse(bool on);
 

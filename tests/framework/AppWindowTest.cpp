@@ -6,6 +6,7 @@
 
 #include "../support/ScratchFolder.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -52,6 +53,7 @@ TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
     app.Start();
     const std::string output = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(app.loadingHandled);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()); // an idle game no longer holds it off
     EXPECT_GT(app.updateCount, 10);
     EXPECT_NE(output.find("Update Count  = "), std::string::npos);
 }
