@@ -1,11 +1,11 @@
 #include "graphics/BltLoops_internal.h"
 
+#include "graphics/PaletteExpand_internal.h"
 #include "graphics/PixelBlend4_internal.h"
 #include "graphics/PixelBlend_internal.h"
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstring>
 
 namespace Quilo::detail {
@@ -50,20 +50,8 @@ struct PaletteRow {
         return Make4(palette[indices[x]], palette[indices[x + 1]], palette[indices[x + 2]],
                      palette[indices[x + 3]]);
     }
-    // Four indices per load: the table lookups are the whole cost of opaque runs.
     void CopyTo(uint32_t* dst, int x, int count) const {
-        int i = x;
-        for (const int end4 = x + count - 3; std::endian::native == std::endian::little && i < end4;
-             i += 4) {
-            uint32_t four;
-            std::memcpy(&four, indices + i, sizeof four);
-            dst[i] = palette[four & 0xFF];
-            dst[i + 1] = palette[(four >> 8) & 0xFF];
-            dst[i + 2] = palette[(four >> 16) & 0xFF];
-            dst[i + 3] = palette[four >> 24];
-        }
-        for (; i < x + count; ++i)
-            dst[i] = palette[indices[i]];
+        ExpandPalette(dst + x, indices + x, palette, count);
     }
 };
 

@@ -61,7 +61,8 @@ constexpr uint32_t OverTinted(uint32_t src, uint32_t tint, uint32_t dst) {
     if (e == 0) return dst;
     const uint32_t d = AlphaOf(dst);
     const uint32_t outAlpha = d + (255 - d) * e / 255;
-    const uint32_t w = e * 255 / outAlpha;
+    // An opaque destination stays opaque and the weight is e itself: no division.
+    const uint32_t w = d == 255 ? e : e * 255 / outAlpha;
     const auto mix = [w](uint32_t s, uint32_t c, uint32_t t) {
         return (s * c * w / 256 + t * (256 - w)) / 256;
     };
