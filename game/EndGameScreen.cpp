@@ -1,5 +1,6 @@
 #include "game/Board.h"
 #include "game/FrontScreens.h"
+#include "game/GameApp.h"
 #include "game/GameAssets.h"
 #include "game/ScreenButtons.h"
 
@@ -28,5 +29,8 @@ void UpdateEndGameScreen(Board& board) {
 }
 
 void UpdateQuitScreen(Board& board) {
+    // Only the first tick releases: should the application update the board again
+    // before it goes, the sounds are not stopped and freed once more.
+    if (board.app->IsShuttingDown()) return;
     board.ReleaseEverything();
 }

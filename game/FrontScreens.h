@@ -23,7 +23,7 @@ void UpdateCreditsScreen(Board& board);
 // End-of-game page: its one button leads to the quit screen.
 void UpdateEndGameScreen(Board& board);
 // Quit: stops and unloads every sound, releases every picture and both fonts, then shuts
-// the application down. Safe to run again: what was released is not touched twice.
+// the application down, on its first tick only.
 void UpdateQuitScreen(Board& board);
 
 // The entry step shared by the screens with a plain background: loads `picture` into the
