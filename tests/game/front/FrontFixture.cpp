@@ -101,6 +101,7 @@ uint32_t CelColour(int cel) {
 std::unique_ptr<Quilo::DDImage> FrontApp::LoadImage(const std::string& path, bool commitBits) {
     (void)commitBits;
     loadedPictures.push_back(path);
+    if (picturesMissing) return nullptr;
     if (path == kPersistentPictures[4].path) return SpriteSheet();
     return SolidPicture(PictureColour(path), kPictureSize, kPictureSize);
 }

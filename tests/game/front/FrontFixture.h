@@ -46,6 +46,8 @@ class FrontApp : public GameApp {
     using GameApp::ChangeDisplayMode;
 
     std::vector<std::string> loadedPictures;
+    // Every picture fails to load, as when the data folder is missing.
+    bool picturesMissing = false;
     std::vector<ModeRequest> modeRequests;
 };
 

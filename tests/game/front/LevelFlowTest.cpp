@@ -150,6 +150,43 @@ TEST_F(LevelFlowTest, LeavingPlayForTheTitleRestartsTheTuneAndKeepsTheReachedLev
     }
 }
 
+TEST_F(LevelFlowTest, AfterAWinThePanelTitleButtonAndStartContinueAtTheNextLevel) {
+    ReachTitle();
+    Click(100, kRowY);
+    RunMapIntoPlay();
+    WinAndLiftTheRocket();
+    Click(400, 400);
+    RunMapIntoPlay();
+    ExpectPlayOfLevel(2);
+    Run();
+    Click(kPanelX, kPanelTitleY);
+    Run();
+    ASSERT_EQ(State().screen, Screen::Title);
+    Click(100, kRowY);
+    RunMapIntoPlay();
+    ExpectPlayOfLevel(2);
+}
+
+TEST_F(LevelFlowTest, WithEveryPictureMissingTheGameStillRunsThroughAndDrawsBlack) {
+    App().picturesMissing = true;
+    ReachTitle();
+    Click(300, kRowY);
+    Run();
+    for (int32_t digit : kPasscodes[1])
+        Click(366 + 64 * (digit - 1) + 16, 496);
+    RunMapIntoPlay();
+    ExpectPlayOfLevel(3);
+    Run(400);
+    EXPECT_EQ(Pixel(0, 0), 0xFF000000u);
+    Click(kPanelX, kPanelTitleY);
+    Run();
+    Click(900, kRowY);
+    Run();
+    Click(500, kRowY);
+    Run();
+    EXPECT_TRUE(App().IsShuttingDown());
+}
+
 TEST_F(LevelFlowTest, FirstPasscodeFromAFreshBoardLeadsToPlayOfLevelTwo) {
     ReachTitle();
     Click(300, kRowY);
