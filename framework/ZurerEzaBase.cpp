@@ -74,6 +74,7 @@ ZurerEzaBase::~ZurerEzaBase() {
 
 void ZurerEzaBase::Init() {
     if (shuttingDown_) return;
+    initStarted_ = true;
     mainThread_ = std::this_thread::get_id();
     BeforeInit();
     LoadSettings();
@@ -363,10 +364,24 @@ void ZurerEzaBase::EndSilence(bool automatic) {
 
 void ZurerEzaBase::ShowError(const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    if (!shuttingDown_)
+        ShowSystemBox(MessageBoxKind::Error, GetString("FATAL_ERROR", "FATAL ERROR"), text);
 }
 
 void ZurerEzaBase::ShowMessageBox(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    ShowSystemBox(MessageBoxKind::Information, caption, text);
+}
+
+void ZurerEzaBase::ShowSystemBox(MessageBoxKind kind, const std::string& caption,
+                                 const std::string& text) {
+    // Only a started program shows boxes: tools and tests that use the application
+    // headless report on standard error alone.
+    if (!initStarted_) return;
+    Quilo::ShowMessageBox(kind, caption, text, window_.get());
+    // The box held the loop: no catching up, and no button stays down behind it.
+    DropUpdateBacklog();
+    widgetManager_->ReleaseHeldButtons();
 }
 
 std::string ZurerEzaBase::GetString(const std::string& key, const std::string& fallback) const {

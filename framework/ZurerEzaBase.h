@@ -32,6 +32,7 @@ namespace Quilo {
 
 class CloseSignals;
 class SingleInstance;
+enum class MessageBoxKind;
 class DDImage;
 class DDInterface;
 class Dialog;
@@ -180,6 +181,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
 
     // --- Messages to the user, strings, dialogs ---
     void ShowError(const std::string& text) override;
+    // Both also show a system message box once Init has begun (errors not while shutting
+    // down); otherwise they only write to standard error.
     virtual void ShowMessageBox(const std::string& text, const std::string& caption);
     std::string GetString(const std::string& key, const std::string& fallback) const;
     void SetStringEntry(const std::string& key, const std::string& text);
@@ -280,6 +283,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     std::unique_ptr<MusicInterface> musicInterface_;
     std::unique_ptr<CloseSignals> closeSignals_;
     std::unique_ptr<SingleInstance> instanceLock_;
+    bool initStarted_ = false;
+    void ShowSystemBox(MessageBoxKind kind, const std::string& caption, const std::string& text);
     SettingsStore settings_;
     std::map<std::string, std::string> strings_;
     std::deque<WindowMessage> messageQueue_;

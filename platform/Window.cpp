@@ -443,4 +443,12 @@ void Window::CaptureMouse(bool on) {
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
+bool ShowMessageBox(MessageBoxKind kind, const std::string& caption, const std::string& text,
+                    const Window* owner) {
+    const Uint32 flags =
+        kind == MessageBoxKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    SDL_Window* parent = owner ? owner->impl_->window.get() : nullptr;
+    return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) == 0;
+}
+
 } // namespace Quilo

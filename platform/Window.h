@@ -12,6 +12,7 @@
 // virtual key codes (platform/VirtualKeys.h).
 #pragma once
 
+#include "platform/MessageBox.h"
 #include "platform/WindowMessage.h"
 
 #include <cstdint>
@@ -120,6 +121,10 @@ class Window {
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
+
+    // Parents message boxes to the window.
+    friend bool ShowMessageBox(MessageBoxKind kind, const std::string& caption,
+                               const std::string& text, const Window* owner);
 };
 
 } // namespace Quilo
