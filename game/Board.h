@@ -68,7 +68,8 @@ class Board : public Quilo::Widget {
     // again changes nothing.
     void ApplyScreenMode(bool windowed);
     // Stops and unloads every sound, frees every picture and both fonts, then shuts the
-    // application down. Each object is released once; running it again releases nothing.
+    // application down. The quit screen runs it on its first tick only: pictures and fonts
+    // already freed stay freed, but the sound calls would be repeated.
     void ReleaseEverything();
 
     GameApp* app;
