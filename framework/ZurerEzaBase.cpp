@@ -18,6 +18,7 @@
 #include "platform/Window.h"
 
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ ZurerEzaBase::ZurerEzaBase(Clock& clock)
 
 ZurerEzaBase::~ZurerEzaBase() {
     Shutdown();
+    StopCursorThread();
     JoinLoadingThread();
     for (auto& [id, dialog] : dialogs_)
         widgetManager_->RemoveChild(dialog.get());
@@ -246,8 +248,30 @@ void ZurerEzaBase::JoinLoadingThread() {
     if (loadingThread_.joinable()) loadingThread_.join();
 }
 
+void ZurerEzaBase::RunCursorThread() {
+    // Later than this after a frame, a moved cursor is shown at once instead of with
+    // the next frame.
+    const int64_t showAtOnceAfterMs = display_->GetMillisecondsPerFrame() + 5;
+    while (!cursorThreadStop_.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int x = 0;
+        int y = 0;
+        const int64_t sinceRedraw = display_->MillisecondsSinceRedraw();
+        if (sinceRedraw < 0 || !window_->PointerPosition(x, y)) continue;
+        if (display_->MoveCursorToWindowPoint(x, y) && sinceRedraw > showAtOnceAfterMs)
+            window_->RequestRedraw();
+    }
+}
+
+void ZurerEzaBase::StopCursorThread() {
+    cursorThreadStop_.store(true);
+    if (cursorThread_.joinable()) cursorThread_.join();
+}
+
 void ZurerEzaBase::Start() {
     if (shuttingDown_) return;
+    if (window_ && display_ && !cursorThread_.joinable())
+        cursorThread_ = std::thread([this] { RunCursorThread(); });
     StartLoadingThread();
     if (window_) {
         window_->Show();
@@ -289,6 +313,7 @@ void ZurerEzaBase::Shutdown() {
     shuttingDown_ = true;
     leaveLoop_ = true;
     OnShutdownBegin();
+    StopCursorThread();
     if (musicInterface_) musicInterface_->StopAllSongs();
     if (window_) window_->Hide();
     if (settingsRead_) SaveSettings();

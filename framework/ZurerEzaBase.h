@@ -310,6 +310,11 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
 
     // Threads.
     std::thread loadingThread_;
+    // Moves the software cursor between frames; runs from Start until Shutdown.
+    std::thread cursorThread_;
+    std::atomic<bool> cursorThreadStop_{false};
+    void RunCursorThread();
+    void StopCursorThread();
     bool loadingStarted_ = false;
     std::atomic<bool> loadingFinished_{false};
     bool loadingHandled_ = false;

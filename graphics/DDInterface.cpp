@@ -4,6 +4,7 @@
 #include "graphics/Graphics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <numeric>
 
@@ -43,6 +44,12 @@ void CopyArea(const uint32_t* source, int fromPitch, const Rect& from, uint32_t*
     for (int row = 0; row < from.height; ++row)
         std::copy_n(source + size_t(from.y + row) * size_t(fromPitch) + size_t(from.x), from.width,
                     dest + size_t(to.y + row) * size_t(toPitch) + size_t(to.x));
+}
+
+// Never 0, which stands for "no frame yet".
+int64_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + 1;
 }
 
 void LogSize(const char* label, int width, int height) {
@@ -126,6 +133,22 @@ void DDInterface::SetCursorPos(int x, int y) {
     cursorY_ = y;
 }
 
+bool DDInterface::MoveCursorToWindowPoint(int windowX, int windowY) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (!cursorImage_ || presentRect_.IsEmpty()) return false;
+    const int x = int(int64_t(windowX - presentRect_.x) * width_ / presentRect_.width);
+    const int y = int(int64_t(windowY - presentRect_.y) * height_ / presentRect_.height);
+    if (x == cursorX_ && y == cursorY_) return false;
+    cursorX_ = x;
+    cursorY_ = y;
+    return true;
+}
+
+int64_t DDInterface::MillisecondsSinceRedraw() const {
+    const int64_t last = lastRedrawMs_.load();
+    return last == 0 ? -1 : SteadyMilliseconds() - last;
+}
+
 bool DDInterface::Redraw(const Rect*) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     if (!window_) return false;
@@ -149,6 +172,7 @@ bool DDInterface::Redraw(const Rect*) {
     }
     const bool shown = window_->Present(screenImage_.GetPixels(), width_, height_,
                                         width_ * int(sizeof(uint32_t)), presentRect_);
+    if (shown) lastRedrawMs_.store(SteadyMilliseconds());
     if (cursorImage_ && !cursorArea.IsEmpty())
         CopyArea(cursorSaveArea_.data(), cursorArea.width,
                  {0, 0, cursorArea.width, cursorArea.height}, screenImage_.GetPixels(), width_,

@@ -12,6 +12,8 @@
 #include "graphics/NativeDisplay.h"
 #include "graphics/Rect.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -71,6 +73,11 @@ class DDInterface : public NativeDisplay {
     // so the screen image never keeps it.
     void SetCursorImage(Image* image);
     void SetCursorPos(int x, int y);
+    // For the cursor thread: places a shown software cursor at a point of the window's
+    // output area (mapped onto the picture); true when it moved.
+    bool MoveCursorToWindowPoint(int windowX, int windowY);
+    // Milliseconds since the last frame was presented; -1 before the first.
+    int64_t MillisecondsSinceRedraw() const;
 
     // Acceleration is never available here: the switch stays off.
     void SetAccelerationEnabled(bool) {}
@@ -93,6 +100,8 @@ class DDInterface : public NativeDisplay {
     Image* cursorImage_ = nullptr;
     int cursorX_ = 0;
     int cursorY_ = 0;
+    // Steady-clock milliseconds of the last presented frame (0: none yet).
+    std::atomic<int64_t> lastRedrawMs_{0};
     std::recursive_mutex lock_;
     std::string lastError_;
 };

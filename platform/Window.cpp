@@ -405,6 +405,14 @@ bool Window::Present(const uint32_t* argb, int width, int height, int pitchBytes
     return true;
 }
 
+void Window::RequestRedraw() const {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    event.window.windowID = SDL_GetWindowID(impl_->window.get());
+    SDL_PushEvent(&event);
+}
+
 void Window::AllowScreenSaver(bool allow) {
     if (allow) {
         SDL_EnableScreenSaver();

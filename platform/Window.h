@@ -111,6 +111,8 @@ class Window {
     // The system pointer's position in window pixels; false when it is not over this
     // window.
     bool PointerPosition(int& x, int& y) const;
+    // From any thread: asks for the window to be painted again (a Paint message).
+    void RequestRedraw() const;
     // Whether the system screensaver and display power-saving may start while the window
     // is open (kept from them until the program allows it).
     void AllowScreenSaver(bool allow);

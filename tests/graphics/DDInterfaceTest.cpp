@@ -113,5 +113,28 @@ TEST(DDInterfaceRedraw, CursorShowsInTheFrameButNotInTheScreenImage) {
     EXPECT_EQ(display.GetLastError(), "Redraw Windowed: the window refused the frame");
 }
 
+TEST(DDInterfaceCursor, WindowPointsMapOntoTheScaledPicture) {
+    FakeWindow window;
+    DDInterface display(8, 4);
+    ASSERT_EQ(display.InitDisplay(window, false), DisplayResult::Ok); // (0, 60, 1920, 960)
+    EXPECT_EQ(display.MillisecondsSinceRedraw(), -1);
+    // Without a software cursor nothing moves.
+    EXPECT_FALSE(display.MoveCursorToWindowPoint(960, 540));
+    MemoryImage cursor = FilledImage(1, 1, 0xFFFFFFFF);
+    display.SetCursorImage(&cursor);
+    EXPECT_TRUE(display.MoveCursorToWindowPoint(960, 540));
+    EXPECT_FALSE(display.MoveCursorToWindowPoint(960 + 100, 540 + 100)); // the same picture pixel
+    EXPECT_TRUE(display.MoveCursorToWindowPoint(1919, 1019));
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_GE(display.MillisecondsSinceRedraw(), 0);
+    // The cursor is drawn at picture pixel (7, 3): the last one.
+    display.SetCursorImage(nullptr);
+    ASSERT_TRUE(display.Redraw());
+    const std::vector<uint32_t> withoutCursor = window.shown;
+    display.SetCursorImage(&cursor);
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_NE(window.shown[3 * 8 + 7], withoutCursor[3 * 8 + 7]);
+}
+
 } // namespace
 } // namespace Quilo
