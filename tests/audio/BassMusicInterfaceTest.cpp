@@ -1,6 +1,6 @@
 #include "audio/BassMusicInterface.h"
 
-#include "TempFolder.h"
+#include "../support/ScratchFolder.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +45,10 @@ class BassMusicInterfaceTest : public ::testing::Test {
         std::vector<int16_t> ramp(20000);
         for (size_t i = 0; i < ramp.size(); ++i)
             ramp[i] = static_cast<int16_t>(i);
-        folder.Write("ramp.wav", test::MakeWave(ramp, AudioMixer::kOutputRate));
-        folder.Write("level.wav",
-                     test::MakeWave(std::vector<int16_t>(4000, 10000), AudioMixer::kOutputRate));
-        folder.Write("tune.mod", MakeModule());
+        test::WriteFile(folder.Root() / "ramp.wav", test::MakeWave(ramp, AudioMixer::kOutputRate));
+        test::WriteFile(folder.Root() / "level.wav",
+                        test::MakeWave(std::vector<int16_t>(4000, 10000), AudioMixer::kOutputRate));
+        test::WriteFile(folder.Root() / "tune.mod", MakeModule());
     }
 
     // Renders like the audio device does: the feeder decodes ahead between callbacks.
@@ -67,7 +67,7 @@ class BassMusicInterfaceTest : public ::testing::Test {
         return peak;
     }
 
-    test::TempFolder folder;
+    testing::ScratchFolder folder;
     std::shared_ptr<AudioMixer> mixer = std::make_shared<AudioMixer>();
     BassMusicInterface music{mixer};
 };
@@ -83,11 +83,11 @@ TEST(MusicInterfaceTest, TheBaseIsSilent) {
 TEST_F(BassMusicInterfaceTest, LoadsStreamsAndModulesAndRefusesTheRest) {
     EXPECT_TRUE(music.LoadSong(1, "ramp.wav"));
     EXPECT_TRUE(music.LoadSong(2, "tune.mod"));
-    folder.Write("bell.OGG",
-                 test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/ogg/freedesktop/bell.ogg"));
+    test::WriteFile(folder.Root() / "bell.OGG", test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
+                                                                "/ogg/freedesktop/bell.ogg"));
     EXPECT_TRUE(music.LoadSong(3, "bell.OGG"));
-    folder.Write("junk.it", {1, 2, 3, 4, 5});
-    folder.Write("junk.ogg", {'O', 'g', 'g', 'S', 0});
+    test::WriteFile(folder.Root() / "junk.it", {1, 2, 3, 4, 5});
+    test::WriteFile(folder.Root() / "junk.ogg", {'O', 'g', 'g', 'S', 0});
     const char* refused[] = {"missing.ogg", "missing.xm", "junk.it", "junk.ogg", "tune.mod.wav"};
     for (const char* name : refused)
         EXPECT_FALSE(music.LoadSong(4, name)) << name;

@@ -5,7 +5,7 @@
 #include "audio/VolumeRule.h"
 #include "audio/WaveFile.h"
 
-#include "TempFolder.h"
+#include "../support/ScratchFolder.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +34,14 @@ class DSoundManagerTest : public ::testing::Test {
     }
     // A constant-level mono sound of the given length and rate.
     void WriteLevel(const std::string& name, size_t frames, int rate, int16_t level = 10000) {
-        folder.Write(name + ".wav", test::MakeWave(std::vector<int16_t>(frames, level), rate));
+        test::WriteFile(folder.Root() / (name + ".wav"),
+                        test::MakeWave(std::vector<int16_t>(frames, level), rate));
     }
 
-    test::TempFolder folder;
+    testing::ScratchFolder folder;
     std::shared_ptr<AudioMixer> mixer = std::make_shared<AudioMixer>();
     uint64_t now = 0;
-    DSoundManager manager{(folder.Path() / "appdata/").string(), mixer, [this] { return now; }};
+    DSoundManager manager{(folder.Root() / "appdata/").string(), mixer, [this] { return now; }};
 };
 
 TEST_F(DSoundManagerTest, LoadsByNameIntoTheHighestFreeIdOnce) {
@@ -183,10 +184,10 @@ uint64_t Little(const std::vector<uint8_t>& bytes, size_t at, size_t size) {
 TEST_F(DSoundManagerTest, DecodedSoundsAreCachedInTheDocumentedLayout) {
     const auto ogg =
         test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/ogg/freedesktop/bell.ogg");
-    folder.Write("sfx/bell.ogg", ogg);
+    test::WriteFile(folder.Root() / "sfx/bell.ogg", ogg);
     ASSERT_TRUE(manager.LoadSound(0, "sfx/bell"));
     const auto cacheName = manager.CacheFileName("sfx/bell");
-    EXPECT_EQ(cacheName, (folder.Path() / "appdata/cached/sfx/bell.wav").string());
+    EXPECT_EQ(cacheName, (folder.Root() / "appdata/cached/sfx/bell.wav").string());
     const auto cache = test::ReadBytes(cacheName);
     const auto& pcm = manager.Sound(0)->samples;
     const size_t name = 12; // "sfx/bell.ogg"
@@ -224,14 +225,14 @@ TEST_F(DSoundManagerTest, DecodedSoundsAreCachedInTheDocumentedLayout) {
 TEST_F(DSoundManagerTest, ACacheIsUsedUntilItsSourceChanges) {
     const auto ogg = test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
                                      "/ogg/freedesktop/dialog-information.ogg");
-    folder.Write("sfx/info.ogg", ogg);
+    test::WriteFile(folder.Root() / "sfx/info.ogg", ogg);
     ASSERT_TRUE(manager.LoadSound(0, "sfx/info"));
     const auto decoded = manager.Sound(0)->samples;
     // Mark the cached samples: a load that returns the mark came from the cache.
     const auto cacheName = manager.CacheFileName("sfx/info");
     auto cache = test::ReadBytes(cacheName);
     cache.back() ^= 0xFF;
-    folder.Write("appdata/cached/sfx/info.wav", cache);
+    test::WriteFile(folder.Root() / "appdata/cached/sfx/info.wav", cache);
     ASSERT_TRUE(manager.LoadSound(1, "sfx/info"));
     EXPECT_NE(manager.Sound(1)->samples.back(), decoded.back());
 
@@ -245,10 +246,10 @@ TEST_F(DSoundManagerTest, ACacheIsUsedUntilItsSourceChanges) {
 
 TEST_F(DSoundManagerTest, LoadingOrderPrefersWaveAndCachesOnlyDecodedFormats) {
     WriteLevel("both", 10, 8000, 100);
-    folder.Write("both.ogg",
-                 test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/ogg/freedesktop/bell.ogg"));
-    folder.Write("pluck.au",
-                 test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/au/cpython/pluck-pcm8.au"));
+    test::WriteFile(folder.Root() / "both.ogg", test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
+                                                                "/ogg/freedesktop/bell.ogg"));
+    test::WriteFile(folder.Root() / "pluck.au", test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
+                                                                "/au/cpython/pluck-pcm8.au"));
     ASSERT_TRUE(manager.LoadSound(0, "both"));
     EXPECT_EQ(manager.Sound(0)->format.sampleRate, 8000);
     EXPECT_FALSE(std::filesystem::exists(manager.CacheFileName("both")));
@@ -256,7 +257,7 @@ TEST_F(DSoundManagerTest, LoadingOrderPrefersWaveAndCachesOnlyDecodedFormats) {
     EXPECT_EQ(manager.Sound(1)->format.bitsPerSample, 8);
     EXPECT_TRUE(std::filesystem::exists(manager.CacheFileName("pluck")));
     // Absolute names are never cached.
-    EXPECT_EQ(manager.CacheFileName((folder.Path() / "pluck").string()), "");
+    EXPECT_EQ(manager.CacheFileName((folder.Root() / "pluck").string()), "");
 }
 
 } // namespace

@@ -94,4 +94,37 @@ std::vector<ExpectedSound> ReadExpectations(const std::string& formatFolder) {
     return rows;
 }
 
+void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> MakeWave(const std::vector<int16_t>& frames, int rate, int channels) {
+    std::vector<uint8_t> out;
+    auto put = [&out](uint32_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
+    const auto dataSize = static_cast<uint32_t>(frames.size() * 2);
+    tag("RIFF");
+    put(36 + dataSize, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(static_cast<uint32_t>(channels), 2);
+    put(static_cast<uint32_t>(rate), 4);
+    put(static_cast<uint32_t>(rate * channels * 2), 4);
+    put(static_cast<uint32_t>(channels * 2), 2);
+    put(16, 2);
+    tag("data");
+    put(dataSize, 4);
+    for (const int16_t s : frames)
+        put(static_cast<uint16_t>(s), 2);
+    return out;
+}
+
 } // namespace Quilo::test
