@@ -248,8 +248,9 @@ void ZurerEzaBase::Present() {
 }
 
 void ZurerEzaBase::FollowPresentationRect() {
-    // A window manager may resize the window some time after a mode change; pointer
-    // positions follow the picture to wherever it is shown now.
+    // Pointer positions map from the picture's place in the window onto the game. A window
+    // manager may resize the window some time after a mode change, so this follows every
+    // present.
     widgetManager_->SetPointerMapping(display_->GetPresentationRect(), {0, 0, width, height});
 }
 

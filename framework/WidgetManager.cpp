@@ -16,12 +16,6 @@ constexpr int ButtonBitForCode(int clickCode) {
 }
 
 // A point scaled from one rectangle onto another, in integer arithmetic.
-constexpr int MapCoordinate(int value, int sourceOrigin, int sourceSize, int destOrigin,
-                            int destSize) {
-    if (sourceSize <= 0) return value;
-    return int((int64_t(value) - sourceOrigin) * destSize / sourceSize) + destOrigin;
-}
-
 } // namespace
 
 WidgetManager::WidgetManager(ZurerEzaBase* application) : app(application) {

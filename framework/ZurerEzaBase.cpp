@@ -202,9 +202,7 @@ int ZurerEzaBase::SetupDisplay() {
     BeforeDisplayInit();
     const int result = int(display_->InitDisplay(*displayWindow_, isWindowed));
     if (result != 0) return result;
-    // The picture's place in the window: pointer positions map from there onto the game.
-    const Rect shown = display_->GetPresentationRect();
-    widgetManager_->SetPointerMapping(shown, {0, 0, width, height});
+    FollowPresentationRect();
     AfterDisplayInit();
     return 0;
 }

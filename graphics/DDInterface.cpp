@@ -136,8 +136,8 @@ void DDInterface::SetCursorPos(int x, int y) {
 bool DDInterface::MoveCursorToWindowPoint(int windowX, int windowY) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     if (!cursorImage_ || presentRect_.IsEmpty()) return false;
-    const int x = int(int64_t(windowX - presentRect_.x) * width_ / presentRect_.width);
-    const int y = int(int64_t(windowY - presentRect_.y) * height_ / presentRect_.height);
+    const int x = MapCoordinate(windowX, presentRect_.x, presentRect_.width, 0, width_);
+    const int y = MapCoordinate(windowY, presentRect_.y, presentRect_.height, 0, height_);
     if (x == cursorX_ && y == cursorY_) return false;
     cursorX_ = x;
     cursorY_ = y;

@@ -1,8 +1,10 @@
-// Rect: an integer rectangle (x, y, width, height) and its intersection.
+// Rect: an integer rectangle (x, y, width, height) and its intersection, and the mapping of
+// a coordinate from one span onto another (window pixels onto the game picture and back).
 // An empty rectangle has width or height <= 0.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Quilo {
 
@@ -29,5 +31,13 @@ struct Rect {
 
     constexpr bool operator==(const Rect&) const = default;
 };
+
+// Maps `value` from the span (sourceOrigin, sourceSize) onto (destOrigin, destSize),
+// rounding towards the source origin; an empty source span leaves the value as it is.
+constexpr int MapCoordinate(int value, int sourceOrigin, int sourceSize, int destOrigin,
+                            int destSize) {
+    if (sourceSize <= 0) return value;
+    return int((int64_t(value) - sourceOrigin) * destSize / sourceSize) + destOrigin;
+}
 
 } // namespace Quilo

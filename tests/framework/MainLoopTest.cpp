@@ -134,9 +134,9 @@ TEST(MainLoop, StartWritesTheRunStatistics) {
     app.onUpdate = [&app] {
         if (app.updateCount == 50) app.Shutdown();
     };
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     app.Start();
-    const std::string output = testing::internal::GetCapturedStderr();
+    const std::string output = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("Seconds       = 0.5\r\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Update Count  = 50\r\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Sleep Count   = "), std::string::npos);

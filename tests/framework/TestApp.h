@@ -5,19 +5,15 @@
 
 #include "framework/ZurerEzaBase.h"
 #include "graphics/MemoryImage.h"
-#include "platform/FakeClock.h"
+
+#include "../support/FakeClockHolder.h"
 
 #include <functional>
 #include <string>
 
 namespace Quilo::test {
 
-// Constructed before the application base, which reads the clock in its constructor.
-struct FakeClockHolder {
-    FakeClock clock;
-};
-
-class TestApp : public FakeClockHolder, public ZurerEzaBase {
+class TestApp : public testing::FakeClockHolder, public ZurerEzaBase {
   public:
     TestApp();
     ~TestApp() override;

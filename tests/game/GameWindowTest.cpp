@@ -4,6 +4,7 @@
 // clicks as its play script, all arriving as window events through the platform queue.
 // Runs on SDL's dummy video driver unless one is chosen (SDL_VIDEODRIVER=x11 shows it
 // on a real display).
+#include "../support/FakeClockHolder.h"
 #include "../support/ScratchFolder.h"
 #include "framework/Widget.h"
 #include "game/GameApp.h"
@@ -11,7 +12,6 @@
 #include "game/Passcodes.h"
 #include "game/play/PlayScript.h"
 #include "graphics/DDInterface.h"
-#include "platform/FakeClock.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -93,8 +93,8 @@ class ScriptedPlayer : public Quilo::Widget {
     // Where a game position is in the window: the picture may be scaled and centred.
     SDL_Point ToWindow(int gameX, int gameY) const {
         const Quilo::Rect& shown = app_.GetDisplay()->GetPresentationRect();
-        return {shown.x + gameX * shown.width / kGameWidth,
-                shown.y + gameY * shown.height / kGameHeight};
+        return {Quilo::MapCoordinate(gameX, 0, kGameWidth, shown.x, shown.width),
+                Quilo::MapCoordinate(gameY, 0, kGameHeight, shown.y, shown.height)};
     }
 
     void PushMotion(int gameX, int gameY) {
@@ -149,11 +149,7 @@ class ScriptedPlayer : public Quilo::Widget {
     bool playing_ = false;
 };
 
-struct FakeClockHolder {
-    Quilo::FakeClock clock;
-};
-
-class ScriptedGame : public FakeClockHolder, public GameApp {
+class ScriptedGame : public Quilo::testing::FakeClockHolder, public GameApp {
   public:
     ScriptedGame(std::vector<SDL_Point> menuClicks, std::vector<ScriptEvent> script)
         : GameApp(clock), player(*this, std::move(menuClicks), std::move(script)) {}
