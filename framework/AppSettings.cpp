@@ -2,6 +2,7 @@
 #include "framework/ZurerEzaBase.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -40,7 +41,10 @@ void ZurerEzaBase::SaveSettings() {
     settings_.WriteInt("CustomCursors", customCursors_ ? 1 : 0);
     settings_.WriteInt("InProgress", 0);
     settings_.WriteBool("WaitForVSync", waitForVSync);
-    if (!settings_.Flush() && settings_.HasFile()) ShowError("Cannot save the settings.");
+    // A failed save is no reason to interrupt the player (it also happens on the way
+    // out); it is only noted for whoever watches the output.
+    if (!settings_.Flush() && settings_.HasFile())
+        std::fprintf(stderr, "%s: cannot save the settings\n", title.c_str());
 }
 
 void ZurerEzaBase::ReadCommandLine() {

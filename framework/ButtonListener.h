@@ -1,7 +1,7 @@
-// ButtonListener and DialogListener: the call-back interfaces through which buttons and
-// dialogs report to whoever listens (usually the application object). Listeners are
-// borrowed, never owned, by the widgets that call them. Every operation defaults to
-// doing nothing.
+// ButtonListener: the call-back interface through which a ButtonWidget reports to whoever
+// listens (a dialog, the application object, a game screen), naming the button by its
+// integer id. Listeners are borrowed, never owned, by the buttons that call them. Every
+// operation defaults to doing nothing.
 #pragma once
 
 namespace Quilo {
@@ -10,23 +10,19 @@ class ButtonListener {
   public:
     virtual ~ButtonListener() = default;
     // The press with a click count forwards to the plain press.
-    virtual void ButtonPress(int id, int clickCount) {
+    virtual void PressStarted(int id, int clickCount) {
         (void)clickCount;
-        ButtonPress(id);
+        PressStarted(id);
     }
-    virtual void ButtonPress(int id) { (void)id; }
-    virtual void ButtonDepress(int id) { (void)id; }
-    virtual void ButtonDownTick(int id) { (void)id; }
-    virtual void ButtonMouseEnter(int id) { (void)id; }
-    virtual void ButtonMouseLeave(int id) { (void)id; }
-    virtual void ButtonMouseMove(int id, int x, int y) { (void)id, (void)x, (void)y; }
-};
-
-class DialogListener {
-  public:
-    virtual ~DialogListener() = default;
-    virtual void DialogButtonPress(int dialogId, int buttonId) { (void)dialogId, (void)buttonId; }
-    virtual void DialogButtonDepress(int dialogId, int buttonId) { (void)dialogId, (void)buttonId; }
+    virtual void PressStarted(int id) { (void)id; }
+    // A press released over the button: the click.
+    virtual void Clicked(int id) { (void)id; }
+    // Every update while the button is held with the pointer over it.
+    virtual void HeldTick(int id) { (void)id; }
+    virtual void HoverStarted(int id) { (void)id; }
+    virtual void HoverEnded(int id) { (void)id; }
+    // Local coordinates.
+    virtual void HoverMoved(int id, int x, int y) { (void)id, (void)x, (void)y; }
 };
 
 } // namespace Quilo

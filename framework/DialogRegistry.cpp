@@ -19,18 +19,24 @@ Dialog* ZurerEzaBase::ShowDialog(int id, bool modal, const std::string& header,
     return AttachDialog(id, CreateDialogObject(id, modal, header, lines, footer, buttons));
 }
 
+Dialog* ZurerEzaBase::AttachDialog(std::unique_ptr<Dialog> dialog) {
+    if (!dialog) return nullptr;
+    const int id = dialog->dialogId;
+    return AttachDialog(id, std::move(dialog));
+}
+
 Dialog* ZurerEzaBase::AttachDialog(int id, std::unique_ptr<Dialog> dialog) {
     CloseDialog(id);
     if (!dialog) return nullptr;
     if (dialog->width == 0) {
         const int dialogWidth = width / 2;
         dialog->Resize((width - dialogWidth) / 2, height / 5, dialogWidth,
-                       dialog->GetPreferredHeight(dialogWidth));
+                       dialog->MeasureHeight(dialogWidth));
     }
     Dialog* shown = dialog.get();
     dialogs_[id] = std::move(dialog);
     widgetManager_->AddChild(shown);
-    if (shown->IsModal()) {
+    if (shown->modal) {
         widgetManager_->PushModal(shown);
         OnModalOpen();
     }
@@ -42,19 +48,23 @@ Dialog* ZurerEzaBase::FindDialog(int id) const {
     return found == dialogs_.end() ? nullptr : found->second.get();
 }
 
-bool ZurerEzaBase::CloseDialog(int id) {
+bool ZurerEzaBase::CloseDialog(int id, bool removeWidget, bool deleteWidget) {
     const auto found = dialogs_.find(id);
     if (found == dialogs_.end()) return false;
-    std::unique_ptr<Dialog> dialog = std::move(found->second);
+    Dialog* dialog = found->second.release();
     dialogs_.erase(found);
-    if (dialog->Result() == -1) dialog->SetResult(0);
-    widgetManager_->RemoveChild(dialog.get());
-    if (dialog->IsModal()) {
+    if (dialog->result == Dialog::kNoResult) dialog->result = 0;
+    if (removeWidget || deleteWidget) widgetManager_->RemoveChild(dialog);
+    if (dialog->modal) {
         OnModalClose();
-        widgetManager_->PopModal(dialog.get());
+        widgetManager_->PopModal(dialog);
     }
-    DeleteWidgetLater(dialog.release());
+    if (deleteWidget) DeleteWidgetLater(dialog);
     return true;
+}
+
+bool ZurerEzaBase::CloseDialog(Dialog* dialog) {
+    return dialog && CloseDialog(dialog->dialogId);
 }
 
 } // namespace Quilo

@@ -9,6 +9,7 @@
 #include "files/PakInterface.h"
 #include "framework/Dialog.h"
 #include "framework/ImageSet.h"
+#include "framework/ScreenSaverLog.h"
 #include "framework/WindowDisplayAdapter.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
@@ -385,28 +386,6 @@ void ZurerEzaBase::EndSilence(bool automatic) {
     SetEffectsLevel(sfxVolume);
 }
 
-void ZurerEzaBase::ShowError(const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    if (!shuttingDown_)
-        ShowSystemBox(MessageBoxKind::Error, GetString("FATAL_ERROR", "FATAL ERROR"), text);
-}
-
-void ZurerEzaBase::ShowMessageBox(const std::string& text, const std::string& caption) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    ShowSystemBox(MessageBoxKind::Information, caption, text);
-}
-
-void ZurerEzaBase::ShowSystemBox(MessageBoxKind kind, const std::string& caption,
-                                 const std::string& text) {
-    // Only a started program shows boxes: tools and tests that use the application
-    // headless report on standard error alone.
-    if (!initStarted_) return;
-    Quilo::ShowMessageBox(kind, caption, text, window_.get());
-    // The box held the loop: no catching up, and no button stays down behind it.
-    DropUpdateBacklog();
-    widgetManager_->ReleaseHeldButtons();
-}
-
 std::string ZurerEzaBase::GetString(const std::string& key, const std::string& fallback) const {
     const auto found = strings_.find(key);
     return found == strings_.end() ? fallback : found->second;
@@ -420,14 +399,14 @@ bool ZurerEzaBase::SwallowSysChar(int ch) const {
     return ch == '\r' || ch == 'r' || ch == 'R';
 }
 
-void ZurerEzaBase::DialogButtonPress(int dialogId, int buttonId) {
-    if (buttonId == Dialog::kYesButton) ButtonPress(dialogId + 2000);
-    if (buttonId == Dialog::kNoButton) ButtonPress(dialogId + 3000);
+void ZurerEzaBase::DialogPressStarted(int dialogId, int buttonId) {
+    if (buttonId == Dialog::kYesButton) PressStarted(dialogId + 2000);
+    if (buttonId == Dialog::kNoButton) PressStarted(dialogId + 3000);
 }
 
-void ZurerEzaBase::DialogButtonDepress(int dialogId, int buttonId) {
-    if (buttonId == Dialog::kYesButton) ButtonDepress(dialogId + 2000);
-    if (buttonId == Dialog::kNoButton) ButtonDepress(dialogId + 3000);
+void ZurerEzaBase::DialogClicked(int dialogId, int buttonId) {
+    if (buttonId == Dialog::kYesButton) Clicked(dialogId + 2000);
+    if (buttonId == Dialog::kNoButton) Clicked(dialogId + 3000);
 }
 
 } // namespace Quilo

@@ -14,10 +14,12 @@
 #pragma once
 
 #include "framework/ButtonListener.h"
+#include "framework/DialogListener.h"
 #include "framework/SettingsStore.h"
 #include "framework/WidgetManager.h"
 #include "graphics/FontHost.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "platform/WindowMessage.h"
 
 #include <atomic>
@@ -32,7 +34,6 @@ namespace Quilo {
 
 class CloseSignals;
 class SingleInstance;
-enum class MessageBoxKind;
 class DDImage;
 class DDInterface;
 class Dialog;
@@ -41,6 +42,7 @@ class MemoryImage;
 class WindowDisplayAdapter;
 class MusicInterface;
 class PakInterface;
+class ScreenSaverLog;
 class SoundManager;
 class Window;
 
@@ -54,9 +56,10 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     ZurerEzaBase(const ZurerEzaBase&) = delete;
     ZurerEzaBase& operator=(const ZurerEzaBase&) = delete;
 
-    // DialogListener: button 1000 -> press (dialog id + 2000), 1001 -> (dialog id + 3000).
-    void DialogButtonPress(int dialogId, int buttonId) override;
-    void DialogButtonDepress(int dialogId, int buttonId) override;
+    // DialogListener: button 1000 reports as button (dialog id + 2000), 1001 as
+    // (dialog id + 3000).
+    void DialogPressStarted(int dialogId, int buttonId) override;
+    void DialogClicked(int dialogId, int buttonId) override;
 
     // --- Main loop and frame timing ---
     virtual bool TimedStep(bool allowSleep);
@@ -180,24 +183,45 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     Window* GetWindow() const { return window_.get(); }
 
     // --- Messages to the user, strings, dialogs ---
+    // A system box leaves full screen while it shows; afterwards the loop forgets the time
+    // the box held it, and no button stays down behind it.
+    virtual void BeginSystemPopup();
+    virtual void EndSystemPopup();
+    // Both write to standard error and, once Init has begun, show a system message box
+    // (errors not while shutting down); in screensaver mode the text only goes to
+    // "ScrError.txt". ShowMessageBox returns the answer, MessageBoxAnswer::None when no box
+    // could be shown (headless, no display, screensaver mode).
+    virtual MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
+                                            MessageBoxButtons buttons = MessageBoxButtons::Ok,
+                                            MessageBoxKind kind = MessageBoxKind::Information);
     void ShowError(const std::string& text) override;
-    // Both also show a system message box once Init has begun (errors not while shutting
-    // down); otherwise they only write to standard error.
-    virtual void ShowMessageBox(const std::string& text, const std::string& caption);
+    // Appends the text to "ScrError.txt" in the application-data folder.
+    virtual void LogScreenSaverError(const std::string& text);
     std::string GetString(const std::string& key, const std::string& fallback) const;
     void SetStringEntry(const std::string& key, const std::string& text);
     virtual std::unique_ptr<Dialog>
     CreateDialogObject(int id, bool modal, const std::string& header, const std::string& lines,
                        const std::string& footer, DialogButtons buttons);
-    Dialog* ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,
-                       const std::string& footer, DialogButtons buttons);
-    Dialog* FindDialog(int id) const;
-    // Registers (and shows) a dialog under `id`, closing any dialog already there.
-    Dialog* AttachDialog(int id, std::unique_ptr<Dialog> dialog);
-    // Removes the dialog from the screen and deletes it once the loop is back at this
-    // step; false when no dialog has the id.
-    bool CloseDialog(int id);
-    int CountDialogs() const { return int(dialogs_.size()); }
+    // Closes any dialog with the id, then creates, attaches and returns a new one.
+    virtual Dialog* ShowDialog(int id, bool modal, const std::string& header,
+                               const std::string& lines, const std::string& footer,
+                               DialogButtons buttons);
+    virtual Dialog* FindDialog(int id) const;
+    // Registers and shows a dialog under `id` (the first form: its own id), closing and
+    // deleting any dialog already there. A dialog without a width is made half the game
+    // width wide, as high as it needs, centred across and a fifth of the height down. A
+    // modal dialog becomes a modal base of the widget manager (OnModalOpen). The registry
+    // owns the dialog until it is closed.
+    virtual Dialog* AttachDialog(std::unique_ptr<Dialog> dialog);
+    virtual Dialog* AttachDialog(int id, std::unique_ptr<Dialog> dialog);
+    // Unregisters the dialog with the id; false (and nothing changes) when there is none.
+    // A dialog still waiting for an answer gets result 0. `removeWidget` takes it off the
+    // screen; `deleteWidget` also takes it off and deletes it once the loop is back at
+    // this step. Without `deleteWidget` the caller becomes the dialog's owner.
+    virtual bool CloseDialog(int id, bool removeWidget, bool deleteWidget);
+    bool CloseDialog(int id) { return CloseDialog(id, true, true); }
+    bool CloseDialog(Dialog* dialog);
+    virtual int CountDialogs() const { return int(dialogs_.size()); }
 
     // --- Loading ---
     virtual double GetLoadingProgress() const;
@@ -224,7 +248,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool autoEnable3D = false; // turn acceleration on when the display test passes
     bool save3DChoice = true;  // ask at exit whether to keep a changed 3-D choice
     bool muteOnLostFocus = true;
-    bool singleInstance = true; // a second copy hands over to the running one
+    bool screenSaverMode = false; // message boxes go to "ScrError.txt"
+    bool singleInstance = true;   // a second copy hands over to the running one
     // Paces windowed draws to the display's refresh ("WaitForVSync"; soft sync in a window).
     bool waitForVSync = false;
     bool softVSync = true;
@@ -284,12 +309,13 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     std::unique_ptr<CloseSignals> closeSignals_;
     std::unique_ptr<SingleInstance> instanceLock_;
     bool initStarted_ = false;
-    void ShowSystemBox(MessageBoxKind kind, const std::string& caption, const std::string& text);
     SettingsStore settings_;
     std::map<std::string, std::string> strings_;
     std::deque<WindowMessage> messageQueue_;
     std::vector<std::pair<int, Widget*>> deleteLater_;
     std::map<int, std::unique_ptr<Dialog>> dialogs_;
+    bool systemPopupShowing_ = false;
+    std::unique_ptr<ScreenSaverLog> screenSaverLog_;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<MemoryImage>> sharedImages_;
 
     // Main loop.

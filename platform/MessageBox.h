@@ -1,7 +1,7 @@
-// MessageBox: the system's modal message box, for errors and notices a player must see
-// even without a terminal. It blocks until the player closes it. The owner window, when
-// given, keeps the box above it (also in full screen). Without a display nothing is shown
-// and false comes back.
+// MessageBox: the system's modal message box, for errors, notices and yes/no questions a
+// player must see even without a terminal. It blocks until the player answers. The owner
+// window, when given, keeps the box above it (also in full screen). When no box can be
+// shown (no display) it returns MessageBoxAnswer::None at once.
 #pragma once
 
 #include <string>
@@ -10,9 +10,14 @@ namespace Quilo {
 
 class Window;
 
-enum class MessageBoxKind { Error, Information };
+enum class MessageBoxKind { Error, Warning, Information };
+enum class MessageBoxButtons { Ok, OkCancel, YesNo };
+// Numbered as the system answers on the platform the framework came from, so that stored
+// or compared answers keep their meaning.
+enum class MessageBoxAnswer { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
-bool ShowMessageBox(MessageBoxKind kind, const std::string& caption, const std::string& text,
-                    const Window* owner);
+MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
+                                const std::string& caption, const std::string& text,
+                                const Window* owner);
 
 } // namespace Quilo

@@ -451,12 +451,42 @@ void Window::CaptureMouse(bool on) {
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
-bool ShowMessageBox(MessageBoxKind kind, const std::string& caption, const std::string& text,
-                    const Window* owner) {
-    const Uint32 flags =
-        kind == MessageBoxKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_Window* parent = owner ? owner->impl_->window.get() : nullptr;
-    return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) == 0;
+MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
+                                const std::string& caption, const std::string& text,
+                                const Window* owner) {
+    using Answer = MessageBoxAnswer;
+    constexpr Uint32 kReturn = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    constexpr Uint32 kEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    // Return picks the first button, Escape the last (the refusal).
+    const SDL_MessageBoxButtonData ok[] = {{kReturn | kEscape, int(Answer::Ok), "OK"}};
+    const SDL_MessageBoxButtonData okCancel[] = {{kReturn, int(Answer::Ok), "OK"},
+                                                 {kEscape, int(Answer::Cancel), "Cancel"}};
+    const SDL_MessageBoxButtonData yesNo[] = {{kReturn, int(Answer::Yes), "Yes"},
+                                              {kEscape, int(Answer::No), "No"}};
+    SDL_MessageBoxData box{};
+    box.flags = kind == MessageBoxKind::Error     ? SDL_MESSAGEBOX_ERROR
+                : kind == MessageBoxKind::Warning ? SDL_MESSAGEBOX_WARNING
+                                                  : SDL_MESSAGEBOX_INFORMATION;
+    box.window = owner ? owner->impl_->window.get() : nullptr;
+    box.title = caption.c_str();
+    box.message = text.c_str();
+    Answer refusal = Answer::Ok;
+    if (buttons == MessageBoxButtons::YesNo) {
+        box.numbuttons = 2;
+        box.buttons = yesNo;
+        refusal = Answer::No;
+    } else if (buttons == MessageBoxButtons::OkCancel) {
+        box.numbuttons = 2;
+        box.buttons = okCancel;
+        refusal = Answer::Cancel;
+    } else {
+        box.numbuttons = 1;
+        box.buttons = ok;
+    }
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return Answer::None;
+    // Closing the box without a button is the refusal.
+    return pressed < 0 ? refusal : Answer(pressed);
 }
 
 } // namespace Quilo

@@ -125,8 +125,9 @@ class Window {
     std::unique_ptr<Impl> impl_;
 
     // Parents message boxes to the window.
-    friend bool ShowMessageBox(MessageBoxKind kind, const std::string& caption,
-                               const std::string& text, const Window* owner);
+    friend MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
+                                           const std::string& caption, const std::string& text,
+                                           const Window* owner);
 };
 
 } // namespace Quilo

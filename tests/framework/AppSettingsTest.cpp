@@ -151,14 +151,18 @@ TEST(Dialogs, RegistryPlacesReplacesAndCloses) {
 
 TEST(Dialogs, YesAndNoButtonsReportAsButtonIds) {
     struct ButtonApp : TestApp {
-        void ButtonPress(int id) override { pressed.push_back(id); }
-        std::vector<int> pressed;
+        using TestApp::PressStarted;
+        void PressStarted(int id) override { calls.push_back(id); }
+        void Clicked(int id) override { calls.push_back(-id); }
+        std::vector<int> calls;
     } app;
     Dialog* dialog = app.ShowDialog(5, false, "", "", "", DialogButtons::YesNo);
-    dialog->ButtonPressed(Dialog::kYesButton);
-    dialog->ButtonPressed(Dialog::kNoButton);
-    dialog->ButtonPressed(7);
-    EXPECT_EQ(app.pressed, (std::vector<int>{2005, 3005}));
+    dialog->PressStarted(Dialog::kYesButton);
+    dialog->PressStarted(Dialog::kNoButton);
+    dialog->PressStarted(7);
+    dialog->Clicked(Dialog::kNoButton);
+    dialog->Clicked(7);
+    EXPECT_EQ(app.calls, (std::vector<int>{2005, 3005, -3005}));
 }
 
 } // namespace
