@@ -3,43 +3,50 @@
 //                                   optional) and writes its samples as a plain WAVE file
 //   play FILE [--loop-seconds N]    plays FILE as a song on the audio output, once, or
 //                                   looping for N seconds; returns when done
+//   stats FILE...                   decodes each FILE as the game does and prints its
+//                                   levels (peaks, loudness, DC, tail, repeats) as a table
 // Exit status: 0 done, 1 the sound could not be loaded, played or written, 2 bad usage.
+#include "SoundFileStats.h"
 #include "audio/BassMusicInterface.h"
 #include "audio/SoundLoader.h"
 #include "audio/WaveFile.h"
 #include "files/AtomicFile.h"
 #include "platform/AudioMixer.h"
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
+constexpr const char* kUsage = "usage: zubbos-sndtool decode FILE OUT.wav\n"
+                               "       zubbos-sndtool play FILE [--loop-seconds N]\n"
+                               "       zubbos-sndtool stats FILE...\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: zubbos-sndtool decode FILE OUT.wav\n"
-                         "       zubbos-sndtool play FILE [--loop-seconds N]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
-// The name LoadSound resolves: FILE without a sound extension of its own.
-std::string SoundName(const std::string& file) {
-    const size_t dot = file.rfind('.');
-    if (dot == std::string::npos || file.find('/', dot) != std::string::npos) return file;
-    std::string extension = file.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const bool known =
-        extension == ".wav" || extension == ".ogg" || extension == ".au" || extension == ".mp3";
-    return known ? file.substr(0, dot) : file;
+int Help() {
+    std::fputs(kUsage, stdout);
+    std::fputs("\n"
+               "decode  writes the samples the game would play as a plain WAVE file\n"
+               "play    plays a song once, or looping for N seconds\n"
+               "stats   one line per file: length, sample and true peak, integrated and\n"
+               "        loudest 400 ms loudness (BS.1770), DC offset, peak of the last 5 ms,\n"
+               "        samples at full scale, share of energy in 1-4 kHz, and for sounds of\n"
+               "        20 s or more (tunes, measured as loops) the share of 2 s windows\n"
+               "        that repeat almost exactly elsewhere\n",
+               stdout);
+    return 0;
 }
 
 int Decode(const std::string& file, const std::string& out) {
-    const auto sound = Quilo::LoadSoundFile(SoundName(file), "");
+    const auto sound = Quilo::LoadSoundFile(soundmeter::SoundName(file), "");
     if (!sound) {
         std::fprintf(stderr, "%s: not a sound the readers can load\n", file.c_str());
         return 1;
@@ -56,6 +63,22 @@ int Decode(const std::string& file, const std::string& out) {
                 sound->format.channels, sound->format.sampleRate, sound->format.bitsPerSample,
                 sound->FrameCount());
     return 0;
+}
+
+int Stats(const std::vector<std::string>& files) {
+    std::puts(soundmeter::StatsHeader().c_str());
+    int status = 0;
+    for (const std::string& file : files) {
+        const auto measured = soundmeter::MeasureSoundFile(file);
+        if (!measured) {
+            std::fprintf(stderr, "%s: not a sound the readers can load\n", file.c_str());
+            status = 1;
+            continue;
+        }
+        const std::string name = file.substr(file.rfind('/') + 1);
+        std::puts(soundmeter::StatsRow(name, measured->stats, measured->fullScaleSamples).c_str());
+    }
+    return status;
 }
 
 int Play(const std::string& file, double loopSeconds) {
@@ -83,8 +106,11 @@ int Play(const std::string& file, double loopSeconds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
+        return Help();
     if (argc < 3) return Usage();
     const std::string command = argv[1];
+    if (command == "stats") return Stats(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "decode" && argc == 4) return Decode(argv[2], argv[3]);
     if (command == "play" && (argc == 3 || argc == 5)) {
         double seconds = 0.0;
