@@ -27,9 +27,12 @@ std::vector<Job> SoundJobs(const std::filesystem::path& sfx) {
     uint32_t serial = 0x5A0B0000;
     for (assetgen::SoundRecipe& recipe : assetgen::SoundCatalogue()) {
         const std::string path = (sfx / recipe.fileName).string();
-        jobs.push_back({recipe.fileName, [path, make = recipe.make, serial] {
-                            return assetgen::WriteOggVorbis(make(), path, serial, 0.3f);
-                        }});
+        jobs.push_back(
+            {recipe.fileName, [path, recipe, serial] {
+                 return assetgen::WriteFileBytes(
+                     assetgen::EncodeWithHeadroom(assetgen::MakeFinished(recipe), serial, 0.3f),
+                     path);
+             }});
         ++serial;
     }
     return jobs;
@@ -71,6 +74,12 @@ bool RunAll(const std::vector<Job>& jobs) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("usage: zubbos-assetgen DATA_DIR\n"
+                    "Writes the game's pictures into DATA_DIR/Gfx and its mastered sounds into\n"
+                    "DATA_DIR/Sfx. Every run writes the same bytes.\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: zubbos-assetgen DATA_DIR\n");
         return 2;

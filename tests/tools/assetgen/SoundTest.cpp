@@ -1,3 +1,5 @@
+#include "SoundMeter.h"
+#include "sound/Mastering.h"
 #include "sound/Sequencer.h"
 #include "sound/Sounds.h"
 #include "sound/VorbisWriter.h"
@@ -58,7 +60,7 @@ TEST(SoundCatalogue, EverySoundIsAudibleFiniteAndWithinRangeAndTunesLoop) {
             EXPECT_GE(sound.Frames(), FramesFor(45.0));
             EXPECT_TRUE(LoopsWithoutAJump(sound));
         } else
-            EXPECT_LE(sound.Frames(), FramesFor(3.0)) << "effects stay short";
+            EXPECT_LE(sound.Frames(), FramesFor(4.0)) << "effects stay short";
     }
 }
 
@@ -87,6 +89,56 @@ TEST(SoundCatalogue, RenderingTwiceGivesTheSameSamples) {
         EXPECT_EQ(again.left, first.left);
         EXPECT_EQ(again.right, first.right);
     }
+}
+
+soundmeter::Channels View(const StereoBuffer& b) {
+    return {b.left, b.right, kSampleRate};
+}
+
+// A loud square-wave loop with a DC offset, and an effect whose note is still sounding
+// where its buffer ends.
+TEST(Master, BringsLoopsToLevelWithoutDcOrSeamAndEndsEffectsInSilence) {
+    StereoBuffer loop(FramesFor(4.0));
+    const Voice buzz{.wave = Wave::Square,
+                     .freq = 110.0f,
+                     .env = {0.001f, 0.0f, 1.0f, 0.001f},
+                     .held = 4.0f,
+                     .gain = 0.9f};
+    RenderVoice(buzz, loop, 0.0, true);
+    for (std::size_t i = 0; i < loop.Frames(); ++i)
+        loop.left[i] += 0.3f;
+    Master(loop, {SoundKind::Music});
+    EXPECT_NEAR(soundmeter::IntegratedLoudness(View(loop)), kMusicLufs, 0.5);
+    EXPECT_LT(soundmeter::DcOffset(View(loop)), 0.003);
+    EXPECT_LE(soundmeter::TruePeak(View(loop), true), 0.8f);
+    EXPECT_TRUE(LoopsWithoutAJump(loop));
+
+    StereoBuffer effect(FramesFor(0.2));
+    Voice tone{.freq = 880.0f, .env = {0.001f, 0.0f, 1.0f, 0.5f}, .held = 0.5f};
+    RenderVoice(tone, effect, 0.0);
+    EXPECT_GE(effect.Frames(), FramesFor(1.0)) << "the buffer grows to hold the release";
+    Master(effect, {SoundKind::Effect, 1.0f});
+    EXPECT_NEAR(soundmeter::IntegratedLoudness(View(effect)), kEffectLufs + 1.0f, 0.5);
+    EXPECT_LT(soundmeter::TailPeak(View(effect), 0.05), 1e-4f);
+}
+
+TEST(Master, EncodingKeepsTheDecodedPeakUnderTheCeiling) {
+    // A sound already at the ceiling: the encoder's overshoot has to be taken back.
+    StereoBuffer chirp(FramesFor(0.5));
+    const Voice saw{.wave = Wave::Saw,
+                    .freq = 200.0f,
+                    .freqEnd = 6000.0f,
+                    .glide = 0.4f,
+                    .env = {0.001f, 0.0f, 1.0f, 0.05f},
+                    .held = 0.4f,
+                    .gain = 1.0f};
+    RenderVoice(saw, chirp, 0.0);
+    Normalize(chirp, std::pow(10.0f, kDecodedCeilingDb / 20.0f));
+    const std::vector<uint8_t> ogg = EncodeWithHeadroom(chirp, 3, 0.3f);
+    ASSERT_FALSE(ogg.empty());
+    const float peak = DecodedPeak(ogg);
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_LE(peak, std::pow(10.0f, kDecodedCeilingDb / 20.0f));
 }
 
 class VorbisWriterTest : public ::testing::Test {

@@ -57,7 +57,9 @@ StereoBuffer BreakBlock() {
 }
 
 StereoBuffer Click() {
-    StereoBuffer out(FramesFor(0.08));
+    StereoBuffer out(FramesFor(0.1));
+    // A crisp button tick with a short pitched ring after it, so the small sound still
+    // has body enough to be heard.
     Voice tick{.wave = Wave::Triangle,
                .freq = 1900.0f,
                .freqEnd = 1200.0f,
@@ -66,6 +68,8 @@ StereoBuffer Click() {
                .held = 0.035f,
                .gain = 0.7f};
     RenderVoice(tick, out, 0.0);
+    Voice ring{.freq = 2400.0f, .env = Pluck(0.07f, 0.02f), .held = 0.07f, .gain = 0.35f};
+    RenderVoice(ring, out, 0.004);
     RenderVoice(NoiseBurst(0.012f, 6000.0f, 0.0f, FilterMode::Highpass, 0.3f, 7), out, 0.0);
     return Finish(std::move(out), 0.7f);
 }
@@ -269,16 +273,26 @@ StereoBuffer Prompt() {
 }
 
 StereoBuffer Put() {
-    StereoBuffer out(FramesFor(0.18));
+    StereoBuffer out(FramesFor(0.2));
+    // Laying an arrow is the player's main action, heard over the music's bass and kick:
+    // the body is pitched above them and a bright wooden "tock" at 2-3 kHz carries it.
     Voice thunk{.wave = Wave::Triangle,
-                .freq = 320.0f,
-                .freqEnd = 150.0f,
+                .freq = 520.0f,
+                .freqEnd = 260.0f,
                 .glide = 0.05f,
                 .env = Pluck(0.1f, 0.03f),
                 .held = 0.1f,
-                .gain = 0.9f};
+                .gain = 0.4f};
     RenderVoice(thunk, out, 0.0);
-    RenderVoice(NoiseBurst(0.015f, 2500.0f, 0.0f, FilterMode::Bandpass, 0.35f, 51), out, 0.0);
+    Voice tock{.wave = Wave::Triangle,
+               .freq = 2600.0f,
+               .freqEnd = 1900.0f,
+               .glide = 0.04f,
+               .env = Pluck(0.06f, 0.02f),
+               .held = 0.06f,
+               .gain = 0.8f};
+    RenderVoice(tock, out, 0.0);
+    RenderVoice(NoiseBurst(0.02f, 2500.0f, 0.0f, FilterMode::Bandpass, 0.6f, 51), out, 0.0);
     return Finish(std::move(out), 0.75f);
 }
 

@@ -1,5 +1,6 @@
 // Effects: the short sound effects and the start-up jingle, each synthesised from a few
-// voices. Every function returns a finished, normalised buffer; none can fail.
+// voices. Every function returns a peak-normalised buffer long enough for its release and
+// echo tails; the mastering stage (Mastering.h) sets its final level. None can fail.
 #pragma once
 
 #include "sound/Synth.h"

@@ -21,7 +21,8 @@ StereoBuffer RenderLoop(const Song& song) {
         }
     }
     if (song.echoBeats > 0.0f)
-        Echo(out, float(song.echoBeats * secondsPerBeat), song.echoFeedback, song.echoMix, true);
+        Echo(out, float(song.echoBeats * secondsPerBeat), song.echoFeedback, song.echoMix, true,
+             song.pingPong);
     Normalize(out, 0.8f);
     return out;
 }

@@ -32,6 +32,7 @@ struct Song {
     float echoBeats = 0.75f; // echo delay in beats (0: no echo)
     float echoFeedback = 0.3f;
     float echoMix = 0.25f;
+    bool pingPong = false; // echoes alternate left and right
 };
 
 StereoBuffer RenderLoop(const Song& song);

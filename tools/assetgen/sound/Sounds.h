@@ -1,7 +1,8 @@
 // Sounds: the catalogue of the game's 24 sound files, each with the recipe that
-// synthesises it, in the order of the game's sound numbers.
+// synthesises it and how it is mastered, in the order of the game's sound numbers.
 #pragma once
 
+#include "sound/Mastering.h"
 #include "sound/Synth.h"
 
 #include <functional>
@@ -13,8 +14,12 @@ namespace assetgen {
 struct SoundRecipe {
     std::string fileName; // inside Data/Sfx
     std::function<StereoBuffer()> make;
+    MasteringTarget target;
 };
 
 std::vector<SoundRecipe> SoundCatalogue();
+
+// The recipe's sound, mastered: what goes into the file.
+StereoBuffer MakeFinished(const SoundRecipe& recipe);
 
 } // namespace assetgen

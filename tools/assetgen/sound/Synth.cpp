@@ -10,30 +10,50 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr std::size_t kControlFrames = 16;
 
+double Wrap01(double phase) {
+    return phase - std::floor(phase);
+}
+
 float CentsToRatio(float cents) {
     return std::pow(2.0f, cents / 1200.0f);
 }
 
-// One naive oscillator step; phase is in cycles (0..1). The sounds are short and mostly
-// filtered, so plain waveforms alias little enough to be inaudible at 44.1 kHz.
-float WaveAt(Wave wave, double phase, float pulseWidth, Noise& noise) {
+// The polynomial band-limited step residual: added at each jump of a square or saw, it
+// rounds the jump off over two samples, which removes most of the aliasing that the
+// naive waveforms fold back from high notes and fast glides.
+double PolyBlep(double phase, double step) {
+    if (phase < step) {
+        const double t = phase / step;
+        return t + t - t * t - 1.0;
+    }
+    if (phase > 1.0 - step) {
+        const double t = (phase - 1.0) / step;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+// One oscillator step; phase is in cycles (0..1), step the phase advance per sample.
+float WaveAt(Wave wave, double phase, double step, float pulseWidth, Noise& noise) {
     switch (wave) {
     case Wave::Sine:
         return float(std::sin(kTwoPi * phase));
-    case Wave::Square:
-        return phase < pulseWidth ? 1.0f : -1.0f;
+    case Wave::Square: {
+        // Centred on zero whatever the duty cycle: an uneven pulse would otherwise carry
+        // DC, which every note's envelope switches on and off as a thump.
+        const double width = std::clamp(double(pulseWidth), 0.01, 0.99);
+        double value = phase < width ? 1.0 : -1.0;
+        value += PolyBlep(phase, step) - PolyBlep(Wrap01(phase - width + 1.0), step);
+        return float(value - (2.0 * width - 1.0));
+    }
     case Wave::Saw:
-        return float(2.0 * phase - 1.0);
+        return float(2.0 * phase - 1.0 - PolyBlep(phase, step));
     case Wave::Triangle:
         return float(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
     case Wave::Noise:
         return noise.Next();
     }
     return 0.0f;
-}
-
-double Wrap01(double phase) {
-    return phase - std::floor(phase);
 }
 
 } // namespace
@@ -89,11 +109,12 @@ float StateVariableFilter::Process(float input, FilterMode mode) {
 }
 
 void RenderVoice(const Voice& voice, StereoBuffer& out, double start, bool wrap) {
-    const std::size_t frames = out.Frames();
-    if (frames == 0) return;
     const float length = voice.env.Length(voice.held);
     const std::size_t count = FramesFor(length);
     const std::size_t first = FramesFor(start);
+    if (!wrap && out.Frames() < first + count) out.Grow(first + count);
+    const std::size_t frames = out.Frames();
+    if (frames == 0) return;
     const float leftGain = voice.gain * std::sqrt(0.5f * (1.0f - voice.pan));
     const float rightGain = voice.gain * std::sqrt(0.5f * (1.0f + voice.pan));
     const float detuneRatio = CentsToRatio(voice.detuneCents);
@@ -126,10 +147,12 @@ void RenderVoice(const Voice& voice, StereoBuffer& out, double start, bool wrap)
             modPhase = Wrap01(modPhase + freq * voice.fmRatio / kSampleRate);
             sample = float(std::sin(kTwoPi * phase + index * std::sin(kTwoPi * modPhase)));
         } else {
-            sample = WaveAt(voice.wave, phase, voice.pulseWidth, noise);
+            sample = WaveAt(voice.wave, phase, freq / double(kSampleRate), voice.pulseWidth, noise);
         }
         if (voice.detuneMix > 0.0f) {
-            const float second = WaveAt(voice.wave, detunePhase, voice.pulseWidth, noise);
+            const float second =
+                WaveAt(voice.wave, detunePhase, freq * detuneRatio / double(kSampleRate),
+                       voice.pulseWidth, noise);
             sample = sample * (1.0f - voice.detuneMix) + second * voice.detuneMix;
             detunePhase = Wrap01(detunePhase + freq * detuneRatio / kSampleRate);
         }
@@ -138,11 +161,7 @@ void RenderVoice(const Voice& voice, StereoBuffer& out, double start, bool wrap)
         sample = filter.Process(sample, voice.filter);
         sample *= voice.env.At(t, voice.held);
 
-        std::size_t at = first + i;
-        if (at >= frames) {
-            if (!wrap) break;
-            at %= frames;
-        }
+        const std::size_t at = (first + i) % frames;
         out.left[at] += sample * leftGain;
         out.right[at] += sample * rightGain;
     }
@@ -169,10 +188,16 @@ void Normalize(StereoBuffer& buffer, float peak) {
     }
 }
 
-void Echo(StereoBuffer& buffer, float delaySeconds, float feedback, float mix, bool looped) {
-    const std::size_t frames = buffer.Frames();
+void Echo(StereoBuffer& buffer, float delaySeconds, float feedback, float mix, bool looped,
+          bool pingPong) {
     const std::size_t delay = FramesFor(delaySeconds);
-    if (delay == 0 || frames == 0) return;
+    if (delay == 0 || buffer.Frames() == 0) return;
+    if (!looped && feedback > 0.0f && feedback < 1.0f && mix > 0.0f) {
+        // Room for the repeats until they fall 80 dB under the dry sound.
+        const double repeats = std::ceil(std::log(1e-4 / mix) / std::log(feedback)) + 1.0;
+        buffer.Grow(buffer.Frames() + std::size_t(std::max(repeats, 1.0)) * delay);
+    }
+    const std::size_t frames = buffer.Frames();
     std::vector<float> lineL(delay, 0.0f);
     std::vector<float> lineR(delay, 0.0f);
     const StereoBuffer dry = buffer;
@@ -183,8 +208,11 @@ void Echo(StereoBuffer& buffer, float delaySeconds, float feedback, float mix, b
         for (std::size_t i = 0; i < frames; ++i) {
             const float wetL = lineL[cursor];
             const float wetR = lineR[cursor];
-            lineL[cursor] = dry.left[i] + wetR * feedback;
-            lineR[cursor] = dry.right[i] + wetL * feedback;
+            // Ping-pong: the dry sound enters one side only and the repeats cross over,
+            // so the echoes alternate left and right.
+            lineL[cursor] =
+                (pingPong ? 0.5f * (dry.left[i] + dry.right[i]) : dry.left[i]) + wetR * feedback;
+            lineR[cursor] = (pingPong ? 0.0f : dry.right[i]) + wetL * feedback;
             cursor = (cursor + 1) % delay;
             if (pass == passes - 1) {
                 buffer.left[i] = dry.left[i] + wetL * mix;

@@ -13,14 +13,19 @@ namespace assetgen {
 
 inline constexpr int kSampleRate = 44100;
 
-// Two float channels of equal length. Mixing past the end either drops the samples or,
-// for loops, wraps them around to the start so that the loop point has no seam.
+// Two float channels of equal length. Mixing past the end either lengthens the buffer
+// (effects, which must never stop while still sounding) or, for loops, wraps the samples
+// around to the start so that the loop point has no seam.
 struct StereoBuffer {
     std::vector<float> left;
     std::vector<float> right;
 
     explicit StereoBuffer(std::size_t frames) : left(frames, 0.0f), right(frames, 0.0f) {}
     std::size_t Frames() const { return left.size(); }
+    void Grow(std::size_t frames) {
+        left.resize(frames, 0.0f);
+        right.resize(frames, 0.0f);
+    }
 };
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
@@ -64,7 +69,7 @@ class StateVariableFilter {
 
 struct Voice {
     Wave wave = Wave::Sine;
-    float pulseWidth = 0.5f; // square waves only
+    float pulseWidth = 0.5f; // square waves only; any width is centred on zero
     float freq = 440.0f;     // Hz at the start
     float freqEnd = 0.0f;    // Hz reached after `glide` seconds (0: no glide)
     float glide = 0.0f;
@@ -89,7 +94,8 @@ struct Voice {
 };
 
 // Adds the voice to `out` starting at `start` seconds. With `wrap` samples beyond the end
-// continue at the buffer's start (seamless loops); otherwise they are dropped.
+// continue at the buffer's start (seamless loops); otherwise the buffer grows to hold
+// the whole note. Square and saw are band-limited (PolyBLEP).
 void RenderVoice(const Voice& voice, StereoBuffer& out, double start, bool wrap = false);
 
 // Frequency of a MIDI note number (69 = A 440 Hz).
@@ -99,8 +105,10 @@ float NoteHz(float midiNote);
 void Normalize(StereoBuffer& buffer, float peak);
 
 // Feedback echo with stereo cross-feed. With `looped` the buffer is treated as circular
-// (run twice so the tail of the end sounds over the start).
-void Echo(StereoBuffer& buffer, float delaySeconds, float feedback, float mix, bool looped);
+// (run twice so the tail of the end sounds over the start); otherwise it grows until the
+// repeats have died away. `pingPong` sends the repeats alternately left and right.
+void Echo(StereoBuffer& buffer, float delaySeconds, float feedback, float mix, bool looped,
+          bool pingPong = false);
 
 // Frames needed to hold `seconds`.
 std::size_t FramesFor(double seconds);

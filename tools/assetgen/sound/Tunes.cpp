@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace assetgen::tunes {
 namespace {
@@ -18,7 +19,7 @@ struct Style {
     double bpm = 120.0;
     int bars = 24;
     std::array<int, kPhraseBars> progression{}; // chord root scale degree per bar
-    Voice lead, bass, pad, arp;
+    Voice lead, counter, bass, pad, arp;
     uint16_t kick = 0, snare = 0, hat = 0; // 16-step patterns, bit i = step i
     std::array<int, 4> bassSteps{0, 6, 8, 12};
     uint32_t seed = 1;
@@ -102,17 +103,47 @@ void AddMotifBar(const Style& style, const Motif& motif, int motifBar, int songB
     }
 }
 
+// What a phrase does with the tune: the opening statement, an answer with a motif of its
+// own, or the statement again with its second half varied and a counter-melody over it.
+enum class PhraseRole { Statement, Answer, Return };
+
+PhraseRole RoleOf(int phrase) {
+    if (phrase == 0) return PhraseRole::Statement;
+    return phrase % 2 == 1 ? PhraseRole::Answer : PhraseRole::Return;
+}
+
+// The motif with the same rhythm and a new contour: its steps turned upside down around
+// the first note and lifted by a third, so it is heard as the same idea going elsewhere.
+Motif Vary(const Motif& motif, Dice& dice) {
+    Motif varied = motif;
+    const int pivot = motif.offsets[0][0];
+    const int lift = 2 * (1 + dice.Roll(2));
+    for (int bar = 0; bar < 2; ++bar)
+        for (int& offset : varied.offsets[bar]) {
+            offset = std::clamp(2 * pivot - offset + lift, -2, 9);
+            if (!IsChordTone(offset) && dice.Roll(2) == 0) offset += 1;
+        }
+    return varied;
+}
+
 void ComposeMelody(const Style& style, Dice& dice, Track& lead) {
     const int phrases = style.bars / kPhraseBars;
     const Motif main = MakeMotif(dice);
+    const Motif varied = Vary(main, dice);
     for (int phrase = 0; phrase < phrases; ++phrase) {
-        // Middle phrases answer with a motif of their own, a little higher.
-        const bool answer = phrase % 3 == 1;
-        const Motif motif = answer ? MakeMotif(dice) : main;
-        const int shift = 7 + (answer ? 2 : 0);
+        const PhraseRole role = RoleOf(phrase);
+        const Motif motif = role == PhraseRole::Answer ? MakeMotif(dice) : main;
+        const int shift = 7 + (role == PhraseRole::Answer ? 2 : 0);
         const int first = phrase * kPhraseBars;
-        for (int bar = 0; bar < 6; ++bar)
-            AddMotifBar(style, motif, bar % 2, first + bar, shift, 1.0f, lead);
+        for (int bar = 0; bar < 6; ++bar) {
+            // The progressions come back to the tonic halfway through the phrase; there the
+            // motif moves a step up (a sequence) or, in a returning phrase, is varied, so
+            // the two halves are not heard alike.
+            const bool secondHalf = bar >= 4;
+            const Motif& played = role == PhraseRole::Return && secondHalf ? varied : motif;
+            const int lift = secondHalf && role != PhraseRole::Return ? 1 : 0;
+            AddMotifBar(style, played, bar % 2, first + bar, shift + lift, 1.0f, lead);
+        }
         // Cadence: a short pickup, then a long chord tone leading back round.
         AddMotifBar(style, MakeMotif(dice), 0, first + 6, shift, 0.9f, lead);
         const int lastChord = style.progression[kPhraseBars - 1];
@@ -122,22 +153,60 @@ void ComposeMelody(const Style& style, Dice& dice, Track& lead) {
     }
 }
 
-void ComposeAccompaniment(const Style& style, Track& bass, Track& pad, Track& arp) {
+// A slow second line in half notes under the lead, on the chord's third and fifth, moving
+// by the smaller step; it joins from the second phrase on.
+void ComposeCounterMelody(const Style& style, Track& counter) {
+    int previous = 4;
+    for (int bar = kPhraseBars; bar < style.bars; ++bar) {
+        const int chord = style.progression[bar % kPhraseBars];
+        for (int half = 0; half < 2; ++half) {
+            const int candidates[] = {chord + 2, chord + 4, chord + 2 - 7, chord + 4 - 7};
+            int best = candidates[0];
+            for (int c : candidates)
+                if (std::abs(c + half - previous) < std::abs(best + half - previous)) best = c;
+            best += half; // a passing step in the second half keeps the line moving
+            previous = best;
+            counter.notes.push_back({bar * 4.0 + half * 2.0, 1.8,
+                                     float(DegreeToMidi(style, best + 7)), half ? 0.8f : 1.0f});
+        }
+    }
+}
+
+// The pad's three chord tones are spread across the stereo field, one track each.
+constexpr float kPadPans[] = {-0.5f, 0.1f, 0.5f};
+
+void ComposeAccompaniment(const Style& style, Track& bass, std::array<Track, 3>& pads, Track& arp) {
     for (int bar = 0; bar < style.bars; ++bar) {
         const int chord = style.progression[bar % kPhraseBars];
+        const PhraseRole role = RoleOf(bar / kPhraseBars);
         const double start = bar * 4.0;
-        const int bassOffsets[] = {0, 0, 4, 7};
+        // The answer walks the bass up in octaves; the return adds a passing note.
+        const std::array<int, 4> bassOffsets = role == PhraseRole::Answer ? std::array{0, 7, 4, 7}
+                                               : role == PhraseRole::Return
+                                                   ? std::array{0, 0, 4, 5}
+                                                   : std::array{0, 0, 4, 7};
         for (int i = 0; i < 4; ++i)
             bass.notes.push_back({start + style.bassSteps[i] * 0.25, 0.45,
                                   float(DegreeToMidi(style, chord + bassOffsets[i]) - 24),
                                   i == 0 ? 1.0f : 0.8f});
         for (int tone = 0; tone < 3; ++tone)
-            pad.notes.push_back({start, 3.9, float(DegreeToMidi(style, chord + 2 * tone)), 1.0f});
-        const int arpOrder[] = {0, 2, 4, 7, 4, 2, 0, 2};
-        for (int step = 0; step < 8; ++step)
+            pads[std::size_t(tone)].notes.push_back(
+                {start, 3.9, float(DegreeToMidi(style, chord + 2 * tone)), 1.0f});
+        // Each half phrase has its own arpeggio figure; in the return every other step is
+        // left out so the counter-melody has room.
+        static constexpr int kFigures[4][8] = {{0, 2, 4, 7, 4, 2, 0, 2},
+                                               {7, 4, 2, 0, 2, 4, 7, 9},
+                                               {0, 4, 2, 7, 4, 9, 7, 4},
+                                               {9, 7, 4, 2, 4, 2, 0, -1}};
+        const int half = bar / 4;
+        const int(&figure)[8] = kFigures[(half + half / 4) % 4];
+        for (int step = 0; step < 8; ++step) {
+            if (role == PhraseRole::Return && step % 2) continue;
+            const int degree = figure[step];
             arp.notes.push_back({start + step * 0.5, 0.3,
-                                 float(DegreeToMidi(style, chord + arpOrder[step]) + 12),
+                                 float(DegreeToMidi(style, chord + degree) + 12),
                                  step % 2 ? 0.7f : 1.0f});
+        }
     }
 }
 
@@ -171,19 +240,39 @@ Voice HatVoice() {
 }
 
 void ComposeDrums(const Style& style, Song& song) {
+    // The last bar of every phrase ends in a fill, on the last beat's sixteenths or, every
+    // other phrase, in a dotted run across the second half.
+    constexpr uint16_t kFillSnares[] = {0xE810, 0xA490};
+    // The hats change every half phrase: as written, doubled, and moved off the beat.
+    const uint16_t busyHat = uint16_t(style.hat | (style.hat << 1) | 0x1111);
+    const uint16_t offbeatHat = uint16_t(style.hat << 2 | style.hat >> 14);
+    // The return adds a pushed kick before the third beat.
+    const uint16_t pushedKick = uint16_t(style.kick | 0x0080);
     struct Part {
         Voice voice;
-        uint16_t pattern;
+        std::array<uint16_t, 3> halves; // taken in turn, one per half phrase
+        std::array<uint16_t, 2> fills;
     };
     const Part parts[] = {
-        {KickVoice(), style.kick}, {SnareVoice(), style.snare}, {HatVoice(), style.hat}};
+        {KickVoice(),
+         {style.kick, style.kick, pushedKick},
+         {uint16_t(style.kick & 0x00FF), uint16_t(style.kick & 0x00FF)}},
+        {SnareVoice(), {style.snare, style.snare, style.snare}, {kFillSnares[0], kFillSnares[1]}},
+        {HatVoice(),
+         {style.hat, busyHat, offbeatHat},
+         {uint16_t(style.hat & 0x00FF), uint16_t(style.hat & 0x0F0F)}}};
     for (const Part& part : parts) {
         Track track{part.voice, {}};
-        for (int bar = 0; bar < style.bars; ++bar)
+        for (int bar = 0; bar < style.bars; ++bar) {
+            const bool fill = bar % kPhraseBars == kPhraseBars - 1;
+            const int role = int(RoleOf(bar / kPhraseBars));
+            const uint16_t pattern = fill ? part.fills[std::size_t(bar / kPhraseBars % 2)]
+                                          : part.halves[std::size_t((role + bar / 4) % 3)];
             for (int step = 0; step < kStepsPerBar; ++step)
-                if (part.pattern & (1u << step))
+                if (pattern & (1u << step))
                     track.notes.push_back(
                         {bar * 4.0 + step * 0.25, 0.05, kUnpitched, step % 4 == 0 ? 1.0f : 0.7f});
+        }
         song.tracks.push_back(std::move(track));
     }
 }
@@ -193,10 +282,20 @@ StereoBuffer Render(const Style& style) {
     Song song;
     song.bpm = style.bpm;
     song.bars = style.bars;
-    Track lead{style.lead, {}}, bass{style.bass, {}}, pad{style.pad, {}}, arp{style.arp, {}};
+    song.pingPong = true;
+    Track lead{style.lead, {}}, bass{style.bass, {}}, arp{style.arp, {}};
+    Track counter{style.counter, {}};
+    std::array<Track, 3> pads;
+    for (std::size_t tone = 0; tone < pads.size(); ++tone) {
+        pads[tone].instrument = style.pad;
+        pads[tone].instrument.pan = kPadPans[tone];
+    }
     ComposeMelody(style, dice, lead);
-    ComposeAccompaniment(style, bass, pad, arp);
-    song.tracks = {std::move(lead), std::move(bass), std::move(pad), std::move(arp)};
+    ComposeCounterMelody(style, counter);
+    ComposeAccompaniment(style, bass, pads, arp);
+    song.tracks = {std::move(lead), std::move(counter), std::move(bass), std::move(arp)};
+    for (Track& pad : pads)
+        song.tracks.push_back(std::move(pad));
     ComposeDrums(style, song);
     return RenderLoop(song);
 }
@@ -224,6 +323,14 @@ Voice Bass(Wave wave, float cutoff) {
     return v;
 }
 
+// The counter-melody: a soft, slow-speaking voice off to one side.
+Voice Counter(Wave wave, float cutoff, float gain, float pan) {
+    Voice v = Instrument(wave, {0.06f, 0.4f, 0.6f, 0.4f}, cutoff, gain, pan);
+    v.vibratoHz = 4.5f;
+    v.vibratoCents = 8.0f;
+    return v;
+}
+
 Voice FmBell(float gain, float pan) {
     Voice v{.fmRatio = 2.0f,
             .fmIndex = 1.6f,
@@ -242,13 +349,14 @@ StereoBuffer Title() {
     s.bpm = 112.0;
     s.bars = 24;
     s.progression = {0, 4, 5, 3, 0, 3, 4, 4};
-    s.lead = Instrument(Wave::Square, {0.01f, 0.2f, 0.6f, 0.1f}, 3500.0f, 0.32f);
+    s.lead = Instrument(Wave::Square, {0.01f, 0.2f, 0.6f, 0.1f}, 3500.0f, 0.4f);
     s.lead.pulseWidth = 0.25f;
     s.lead.vibratoHz = 5.5f;
     s.lead.vibratoCents = 12.0f;
     s.bass = Bass(Wave::Triangle, 1200.0f);
-    s.pad = Pad(1400.0f, 0.08f);
-    s.arp = FmBell(0.12f, -0.4f);
+    s.pad = Pad(1400.0f, 0.07f);
+    s.arp = FmBell(0.12f, -0.5f);
+    s.counter = Counter(Wave::Triangle, 2500.0f, 0.22f, 0.45f);
     s.kick = 0x0101 | 0x0100;
     s.snare = 0x1010;
     s.hat = 0x4444;
@@ -265,10 +373,11 @@ StereoBuffer Level(int track) {
         s.bpm = 120.0;
         s.bars = 24;
         s.progression = {0, 5, 2, 6, 0, 5, 3, 4};
-        s.lead = FmBell(0.3f, 0.1f);
+        s.lead = FmBell(0.45f, 0.0f);
         s.bass = Bass(Wave::Saw, 700.0f);
-        s.pad = Pad(900.0f, 0.1f);
-        s.arp = Instrument(Wave::Square, {0.002f, 0.08f, 0.0f, 0.05f}, 2500.0f, 0.1f, 0.5f);
+        s.pad = Pad(900.0f, 0.08f);
+        s.arp = Instrument(Wave::Square, {0.002f, 0.08f, 0.0f, 0.05f}, 2500.0f, 0.1f, 0.55f);
+        s.counter = Counter(Wave::Saw, 1400.0f, 0.14f, -0.45f);
         s.kick = 0x1111;
         s.snare = 0x1010;
         s.hat = 0xAAAA;
@@ -280,10 +389,11 @@ StereoBuffer Level(int track) {
         s.bpm = 104.0;
         s.bars = 24;
         s.progression = {0, 5, 1, 4, 0, 5, 3, 4};
-        s.lead = Instrument(Wave::Triangle, {0.002f, 0.3f, 0.2f, 0.15f}, 4000.0f, 0.45f);
+        s.lead = Instrument(Wave::Triangle, {0.002f, 0.3f, 0.2f, 0.15f}, 4000.0f, 0.55f);
         s.bass = Bass(Wave::Sine, 600.0f);
-        s.pad = Pad(1100.0f, 0.07f);
-        s.arp = FmBell(0.1f, 0.4f);
+        s.pad = Pad(1100.0f, 0.06f);
+        s.arp = FmBell(0.1f, 0.5f);
+        s.counter = Counter(Wave::Sine, 3000.0f, 0.25f, -0.45f);
         s.kick = 0x0101;
         s.snare = 0x1010;
         s.hat = 0x5555;
@@ -294,13 +404,14 @@ StereoBuffer Level(int track) {
         s.bpm = 140.0;
         s.bars = 32;
         s.progression = {0, 3, 1, 4, 0, 2, 3, 4};
-        s.lead = Instrument(Wave::Saw, {0.005f, 0.15f, 0.5f, 0.08f}, 2800.0f, 0.22f);
+        s.lead = Instrument(Wave::Saw, {0.005f, 0.15f, 0.5f, 0.08f}, 2800.0f, 0.4f);
         s.lead.detuneCents = 8.0f;
         s.lead.detuneMix = 0.4f;
         s.bass = Bass(Wave::Square, 900.0f);
         s.bass.pulseWidth = 0.3f;
-        s.pad = Pad(1200.0f, 0.06f);
-        s.arp = FmBell(0.1f, -0.4f);
+        s.pad = Pad(1200.0f, 0.05f);
+        s.arp = FmBell(0.1f, -0.5f);
+        s.counter = Counter(Wave::Square, 1800.0f, 0.12f, 0.45f);
         s.kick = 0x0111;
         s.snare = 0x1010;
         s.hat = 0xEEEE;

@@ -1,18 +1,18 @@
 #include "sound/VorbisWriter.h"
 
-#include <vorbis/vorbisenc.h>
+#include "files/AtomicFile.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace assetgen {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using Bytes = std::vector<uint8_t>;
 
 // Owns the libvorbis and libogg encoder state in the order they must be torn down.
 class Encoder {
@@ -42,7 +42,7 @@ class Encoder {
         return true;
     }
 
-    bool WriteHeaders(std::FILE* file) {
+    void WriteHeaders(Bytes& file) {
         ogg_packet identity, comments, codebooks;
         vorbis_analysis_headerout(&dsp_, &comment_, &identity, &comments, &codebooks);
         ogg_stream_packetin(&stream_, &identity);
@@ -50,12 +50,11 @@ class Encoder {
         ogg_stream_packetin(&stream_, &codebooks);
         ogg_page page;
         while (ogg_stream_flush(&stream_, &page) != 0)
-            if (!WritePage(file, page)) return false;
-        return true;
+            AppendPage(file, page);
     }
 
     // Submits `frames` samples (0 ends the stream) and writes every finished page.
-    bool Submit(std::FILE* file, const StereoBuffer& sound, std::size_t from, std::size_t frames) {
+    void Submit(Bytes& file, const StereoBuffer& sound, std::size_t from, std::size_t frames) {
         if (frames > 0) {
             float** channels = vorbis_analysis_buffer(&dsp_, int(frames));
             for (std::size_t i = 0; i < frames; ++i) {
@@ -72,25 +71,21 @@ class Encoder {
                 ogg_stream_packetin(&stream_, &packet);
                 ogg_page page;
                 while (ogg_stream_pageout(&stream_, &page) != 0)
-                    if (!WritePage(file, page)) return false;
+                    AppendPage(file, page);
             }
         }
-        return true;
     }
 
-    bool Finish(std::FILE* file) {
+    void Finish(Bytes& file) {
         ogg_page page;
         while (ogg_stream_flush(&stream_, &page) != 0)
-            if (!WritePage(file, page)) return false;
-        return true;
+            AppendPage(file, page);
     }
 
   private:
-    static bool WritePage(std::FILE* file, const ogg_page& page) {
-        return std::fwrite(page.header, 1, std::size_t(page.header_len), file) ==
-                   std::size_t(page.header_len) &&
-               std::fwrite(page.body, 1, std::size_t(page.body_len), file) ==
-                   std::size_t(page.body_len);
+    static void AppendPage(Bytes& file, const ogg_page& page) {
+        file.insert(file.end(), page.header, page.header + page.header_len);
+        file.insert(file.end(), page.body, page.body + page.body_len);
     }
 
     vorbis_info info_{};
@@ -103,36 +98,67 @@ class Encoder {
     bool streamReady_ = false;
 };
 
-bool Encode(const StereoBuffer& sound, std::FILE* file, uint32_t serial, float quality) {
-    Encoder encoder;
-    if (!encoder.Start(serial, quality) || !encoder.WriteHeaders(file)) return false;
-    constexpr std::size_t kChunk = 4096;
-    for (std::size_t from = 0; from < sound.Frames(); from += kChunk) {
-        const std::size_t frames = std::min(kChunk, sound.Frames() - from);
-        if (!encoder.Submit(file, sound, from, frames)) return false;
-    }
-    return encoder.Submit(file, sound, 0, 0) && encoder.Finish(file);
+// The decoder reads the encoded bytes in memory through these call-backs.
+struct MemoryFile {
+    std::span<const uint8_t> bytes;
+    std::size_t position = 0;
+};
+
+std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
+    auto& file = *static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const std::size_t items = std::min(count, (file.bytes.size() - file.position) / size);
+    std::memcpy(out, file.bytes.data() + file.position, items * size);
+    file.position += items * size;
+    return items;
 }
 
 } // namespace
 
+std::vector<uint8_t> EncodeOggVorbis(const StereoBuffer& sound, uint32_t serial, float quality) {
+    Bytes file;
+    Encoder encoder;
+    if (!encoder.Start(serial, quality)) return {};
+    encoder.WriteHeaders(file);
+    constexpr std::size_t kChunk = 4096;
+    for (std::size_t from = 0; from < sound.Frames(); from += kChunk)
+        encoder.Submit(file, sound, from, std::min(kChunk, sound.Frames() - from));
+    encoder.Submit(file, sound, 0, 0);
+    encoder.Finish(file);
+    return file;
+}
+
+float DecodedPeak(std::span<const uint8_t> ogg) {
+    MemoryFile file{ogg};
+    const ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
+    OggVorbis_File vorbis;
+    if (ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks) != 0) return -1.0f;
+    float peak = 0.0f;
+    for (;;) {
+        float** pcm;
+        int section;
+        const long got = ov_read_float(&vorbis, &pcm, 4096, &section);
+        if (got == OV_HOLE) continue;
+        if (got < 0) peak = -1.0f;
+        if (got <= 0) break;
+        for (int channel = 0; channel < vorbis.vi->channels; ++channel)
+            for (long i = 0; i < got; ++i)
+                peak = std::max(peak, std::fabs(pcm[channel][i]));
+    }
+    ov_clear(&vorbis);
+    return peak;
+}
+
+bool WriteFileBytes(std::span<const uint8_t> bytes, const std::string& path) {
+    Quilo::AtomicFile file(path);
+    return !bytes.empty() && file.Stream() &&
+           std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) == bytes.size() &&
+           file.Commit();
+}
+
 bool WriteOggVorbis(const StereoBuffer& sound, const std::string& path, uint32_t serial,
                     float quality) {
-    const std::string temp = path + ".tmp";
-    bool ok;
-    {
-        FilePtr file(std::fopen(temp.c_str(), "wb"));
-        if (!file) return false;
-        ok = Encode(sound, file.get(), serial, quality);
-        ok = std::fflush(file.get()) == 0 && ok;
-    }
-    std::error_code error;
-    if (ok) std::filesystem::rename(temp, path, error);
-    if (!ok || error) {
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    return WriteFileBytes(EncodeOggVorbis(sound, serial, quality), path);
 }
 
 } // namespace assetgen
