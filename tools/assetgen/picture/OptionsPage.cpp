@@ -13,6 +13,13 @@ namespace {
 // Where the game draws and tests (board pixels).
 constexpr float kKeypadLeft = 366, kKeypadTop = 480, kKeyStep = 64, kKeySize = 32;
 constexpr float kEntryLeft = 398, kEntryTop = 528, kEntryWidth = 224, kSlot = 32;
+// The heading "OPTIONS" starts at x 436 and is 106 pixels wide in the game's 24-pixel face.
+constexpr float kHeadingCentre = 436 + 106 / 2.0f, kHeadingPlateWidth = 224;
+// The option lines' hit rectangles: each line's text starts at its left edge.
+struct OptionLine {
+    float left, right, baseline;
+};
+constexpr OptionLine kDifficulty{306, 736, 174}, kAutoContinue{318, 730, 240};
 
 TextStyle Hint(float size) {
     TextStyle style;
@@ -24,15 +31,21 @@ TextStyle Hint(float size) {
     return style;
 }
 
-// A lighter strip behind a clickable option line (text baseline given).
-void OptionStrip(Canvas& canvas, float baseline) {
-    const Shape strip = RoundRect(292, baseline - 30, 456, 40, 12);
+// A lighter strip behind a clickable option line, around its hit rectangle, so the text
+// sits the same distance in from the strip's left end on every line.
+void OptionStrip(Canvas& canvas, const OptionLine& line) {
+    constexpr float kMargin = 14;
+    const float baseline = line.baseline;
+    const Shape strip =
+        RoundRect(line.left - kMargin, baseline - 30, line.right - line.left + 2 * kMargin, 40, 12);
     canvas.FillOutlined(strip,
                         LinearGradient(0, baseline - 30, Rgba::Hex(0x4A3F8C), 0, baseline + 10,
                                        Rgba::Hex(0x2E2660)),
                         Rgba::Hex(0xA99FE8), 2.0f);
-    canvas.FillOutlined(Polygon({732, baseline - 16, 740, baseline - 10, 732, baseline - 4}),
-                        Rgba::Hex(0xFFE14D), kInk, 1.5f);
+    const float tip = line.right + 4;
+    canvas.FillOutlined(
+        Polygon({tip - 8, baseline - 16, tip, baseline - 10, tip - 8, baseline - 4}),
+        Rgba::Hex(0xFFE14D), kInk, 1.5f);
 }
 
 } // namespace
@@ -43,10 +56,12 @@ Canvas MakeOptions() {
     DrawPlanet(canvas, 1, 120, 150, 70);
     DrawPlanet(canvas, 2, 915, 520, 70);
     TextPanel(canvas, 262, 28, 500, 612);
-    // Heading plate behind the game's "OPTIONS" (baseline 76, from x 436).
-    canvas.FillOutlined(RoundRect(400, 44, 224, 44, 14), Rgba::Hex(0xE8473B), kInk, 3.0f);
-    OptionStrip(canvas, 174);
-    OptionStrip(canvas, 240);
+    // Heading plate centred on the game's "OPTIONS" (baseline 76).
+    canvas.FillOutlined(
+        RoundRect(kHeadingCentre - kHeadingPlateWidth / 2, 44, kHeadingPlateWidth, 44, 14),
+        Rgba::Hex(0xE8473B), kInk, 3.0f);
+    OptionStrip(canvas, kDifficulty);
+    OptionStrip(canvas, kAutoContinue);
     DrawText(canvas, "Click a line to change it", 512, 290, Hint(17), Align::Centre);
     DrawText(canvas, "HARDER: the countdown runs faster", 512, 326, Hint(15), Align::Centre);
     DrawText(canvas, "and clocks give less time.", 512, 346, Hint(15), Align::Centre);
@@ -69,8 +84,9 @@ Canvas MakeOptions() {
     for (int slot = 0; slot < 7; ++slot)
         canvas.Fill(RoundRect(kEntryLeft + kSlot * float(slot) + 8, kEntryTop + 26, 16, 3, 1.5f),
                     Rgba::Hex(0xFFFFFF, 0.6f));
-    DrawText(canvas, "Type the code shown after a planet is won", 512, 600, Hint(15),
-             Align::Centre);
+    // The keypad is mouse-only: say so.
+    DrawText(canvas, "Click the digits to enter the code shown", 512, 596, Hint(15), Align::Centre);
+    DrawText(canvas, "after a planet is won", 512, 616, Hint(15), Align::Centre);
     BottomButton(canvas, 448, "BACK");
     return canvas;
 }
