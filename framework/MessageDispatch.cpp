@@ -226,9 +226,11 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
         if (!shuttingDown_) {
             RecomputeFocus();
             if (active_ && !isWindowed) widgets.InvalidateAll();
+            CheckUrlLaunch(!active_);
         }
         break;
     case MessageType::Timer:
+        CheckUrlLaunch(false);
         if (running_ && window_ && display_) {
             int px = 0;
             int py = 0;

@@ -10,6 +10,7 @@
 #include "framework/Dialog.h"
 #include "framework/ImageSet.h"
 #include "framework/ScreenSaverLog.h"
+#include "framework/UrlLaunch.h"
 #include "framework/WindowDisplayAdapter.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"

@@ -43,6 +43,7 @@ class WindowDisplayAdapter;
 class MusicInterface;
 class PakInterface;
 class ScreenSaverLog;
+class UrlLaunch;
 class SoundManager;
 class Window;
 
@@ -197,6 +198,16 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     void ShowError(const std::string& text) override;
     // Appends the text to "ScrError.txt" in the application-data folder.
     virtual void LogScreenSaverError(const std::string& text);
+
+    // --- Opening web addresses ---
+    // Hands `url` to the desktop's opener (urlOpenerProgram) without waiting for it; true
+    // when it started or that address is already pending. Whether it opened is told later
+    // through OnUrlOpened (the game lost activation) or OnUrlOpenFailed.
+    virtual bool OpenUrl(const std::string& url, bool shutdownAfter = false);
+    // Ends the pending launch; shuts down when the launch asked for it.
+    virtual void OnUrlOpened(const std::string& url);
+    virtual void OnUrlOpenFailed(const std::string& url);
+    bool IsUrlLaunchPending() const;
     std::string GetString(const std::string& key, const std::string& fallback) const;
     void SetStringEntry(const std::string& key, const std::string& text);
     virtual std::unique_ptr<Dialog>
@@ -249,7 +260,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool save3DChoice = true;  // ask at exit whether to keep a changed 3-D choice
     bool muteOnLostFocus = true;
     bool screenSaverMode = false; // message boxes go to "ScrError.txt"
-    bool singleInstance = true;   // a second copy hands over to the running one
+    std::string urlOpenerProgram = "xdg-open";
+    bool singleInstance = true; // a second copy hands over to the running one
     // Paces windowed draws to the display's refresh ("WaitForVSync"; soft sync in a window).
     bool waitForVSync = false;
     bool softVSync = true;
@@ -316,6 +328,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     std::map<int, std::unique_ptr<Dialog>> dialogs_;
     bool systemPopupShowing_ = false;
     std::unique_ptr<ScreenSaverLog> screenSaverLog_;
+    std::unique_ptr<UrlLaunch> urlLaunch_;
+    // Settles a pending launch: on every timer tick and when the game lost activation.
+    void CheckUrlLaunch(bool lostActivation);
     std::map<std::pair<std::string, std::string>, std::shared_ptr<MemoryImage>> sharedImages_;
 
     // Main loop.
