@@ -4,6 +4,8 @@
 #include "sound/Sounds.h"
 #include "sound/VorbisWriter.h"
 
+#include "../../support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -143,12 +145,8 @@ TEST(Master, EncodingKeepsTheDecodedPeakUnderTheCeiling) {
 
 class VorbisWriterTest : public ::testing::Test {
   protected:
-    std::filesystem::path dir = std::filesystem::path(ZUBBOS_BINARY_DIR) / "assetgen-vorbis-test";
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    Quilo::testing::ScratchFolder scratch;
+    const std::filesystem::path& dir = scratch.Root();
 };
 
 TEST_F(VorbisWriterTest, FileDecodesToTheSameLengthAndShape) {
