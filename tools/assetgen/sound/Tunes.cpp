@@ -173,7 +173,7 @@ void ComposeCounterMelody(const Style& style, Track& counter) {
 }
 
 // The pad's three chord tones are spread across the stereo field, one track each.
-constexpr float kPadPans[] = {-0.5f, 0.1f, 0.5f};
+constexpr float kPadPans[] = {-0.75f, 0.0f, 0.75f};
 
 void ComposeAccompaniment(const Style& style, Track& bass, std::array<Track, 3>& pads, Track& arp) {
     for (int bar = 0; bar < style.bars; ++bar) {
@@ -225,7 +225,8 @@ Voice SnareVoice() {
             .filter = FilterMode::Bandpass,
             .cutoff = 2200.0f,
             .resonance = 0.3f,
-            .gain = 0.45f};
+            .gain = 0.45f,
+            .pan = -0.15f};
     return v;
 }
 
@@ -235,7 +236,7 @@ Voice HatVoice() {
             .filter = FilterMode::Highpass,
             .cutoff = 8000.0f,
             .gain = 0.25f,
-            .pan = 0.3f};
+            .pan = 0.45f};
     return v;
 }
 
@@ -283,6 +284,7 @@ StereoBuffer Render(const Style& style) {
     song.bpm = style.bpm;
     song.bars = style.bars;
     song.pingPong = true;
+    song.echoMix = 0.3f;
     Track lead{style.lead, {}}, bass{style.bass, {}}, arp{style.arp, {}};
     Track counter{style.counter, {}};
     std::array<Track, 3> pads;
@@ -355,8 +357,8 @@ StereoBuffer Title() {
     s.lead.vibratoCents = 12.0f;
     s.bass = Bass(Wave::Triangle, 1200.0f);
     s.pad = Pad(1400.0f, 0.07f);
-    s.arp = FmBell(0.12f, -0.5f);
-    s.counter = Counter(Wave::Triangle, 2500.0f, 0.22f, 0.45f);
+    s.arp = FmBell(0.12f, -0.65f);
+    s.counter = Counter(Wave::Triangle, 2500.0f, 0.22f, 0.6f);
     s.kick = 0x0101 | 0x0100;
     s.snare = 0x1010;
     s.hat = 0x4444;
@@ -376,8 +378,8 @@ StereoBuffer Level(int track) {
         s.lead = FmBell(0.45f, 0.0f);
         s.bass = Bass(Wave::Saw, 700.0f);
         s.pad = Pad(900.0f, 0.08f);
-        s.arp = Instrument(Wave::Square, {0.002f, 0.08f, 0.0f, 0.05f}, 2500.0f, 0.1f, 0.55f);
-        s.counter = Counter(Wave::Saw, 1400.0f, 0.14f, -0.45f);
+        s.arp = Instrument(Wave::Square, {0.002f, 0.08f, 0.0f, 0.05f}, 2500.0f, 0.1f, 0.65f);
+        s.counter = Counter(Wave::Saw, 1400.0f, 0.14f, -0.6f);
         s.kick = 0x1111;
         s.snare = 0x1010;
         s.hat = 0xAAAA;
@@ -392,8 +394,8 @@ StereoBuffer Level(int track) {
         s.lead = Instrument(Wave::Triangle, {0.002f, 0.3f, 0.2f, 0.15f}, 4000.0f, 0.55f);
         s.bass = Bass(Wave::Sine, 600.0f);
         s.pad = Pad(1100.0f, 0.06f);
-        s.arp = FmBell(0.1f, 0.5f);
-        s.counter = Counter(Wave::Sine, 3000.0f, 0.25f, -0.45f);
+        s.arp = FmBell(0.1f, 0.65f);
+        s.counter = Counter(Wave::Sine, 3000.0f, 0.25f, -0.6f);
         s.kick = 0x0101;
         s.snare = 0x1010;
         s.hat = 0x5555;
@@ -410,8 +412,8 @@ StereoBuffer Level(int track) {
         s.bass = Bass(Wave::Square, 900.0f);
         s.bass.pulseWidth = 0.3f;
         s.pad = Pad(1200.0f, 0.05f);
-        s.arp = FmBell(0.1f, -0.5f);
-        s.counter = Counter(Wave::Square, 1800.0f, 0.12f, 0.45f);
+        s.arp = FmBell(0.1f, -0.65f);
+        s.counter = Counter(Wave::Square, 1800.0f, 0.12f, 0.6f);
         s.kick = 0x0111;
         s.snare = 0x1010;
         s.hat = 0xEEEE;
