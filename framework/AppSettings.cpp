@@ -1,12 +1,117 @@
 // ZurerEzaBase: the settings it keeps and the command line.
 #include "framework/ZurerEzaBase.h"
 
+#include "framework/DemoCommand.h"
+#include "framework/DemoFileNames.h"
+#include "framework/DemoPlayer.h"
+#include "framework/DemoRecorder.h"
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 namespace Quilo {
+
+namespace {
+
+// Value types as the settings primitives and demo files name them.
+constexpr uint32_t kTypeString = 1;
+constexpr uint32_t kTypeInt = 4;
+
+std::vector<uint8_t> IntBytes(int32_t value) {
+    const auto bits = uint32_t(value);
+    return {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+}
+
+bool BytesToInt(uint32_t valueType, const std::vector<uint8_t>& bytes, int32_t& value) {
+    if (valueType != kTypeInt || bytes.size() != 4) return false;
+    value = int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                    uint32_t(bytes[3]) << 24);
+    return true;
+}
+
+} // namespace
+
+bool ZurerEzaBase::SettingsRead(const std::string& name, uint32_t& valueType,
+                                std::vector<uint8_t>& bytes) {
+    if (registryKey.empty()) return false;
+    if (playingDemo && !userClosedWindow_) {
+        const auto recorded = TakeDemoSettingsResult(DemoCommandId::SettingsRead);
+        if (!recorded || !recorded->ok) return false;
+        valueType = recorded->valueType;
+        bytes = recorded->bytes;
+        return true;
+    }
+    bool ok = true;
+    if (const auto text = settings_.ReadString(name)) {
+        valueType = kTypeString;
+        bytes.assign(text->begin(), text->end());
+    } else if (const auto number = settings_.ReadInt(name)) {
+        valueType = kTypeInt;
+        bytes = IntBytes(*number);
+    } else if (const auto flag = settings_.ReadBool(name)) {
+        valueType = kTypeInt;
+        bytes = IntBytes(*flag ? 1 : 0);
+    } else {
+        ok = false;
+    }
+    if (DemoRecorder* recorder = Recorder()) {
+        recorder->SettingsRead(updateCount, ok, valueType, bytes);
+    }
+    return ok;
+}
+
+bool ZurerEzaBase::SettingsWrite(const std::function<void(SettingsStore&)>& write) {
+    if (registryKey.empty()) return false;
+    if (playingDemo) {
+        const auto recorded = TakeDemoSettingsResult(DemoCommandId::SettingsWrite);
+        return recorded && recorded->ok;
+    }
+    write(settings_);
+    if (DemoRecorder* recorder = Recorder()) recorder->SettingsWrite(updateCount, true);
+    return true;
+}
+
+bool ZurerEzaBase::SettingsReadInt(const std::string& name, int32_t& value) {
+    uint32_t valueType = 0;
+    std::vector<uint8_t> bytes;
+    return SettingsRead(name, valueType, bytes) && BytesToInt(valueType, bytes, value);
+}
+
+bool ZurerEzaBase::SettingsReadBool(const std::string& name, bool& value) {
+    int32_t number = 0;
+    if (!SettingsReadInt(name, number)) return false;
+    value = number != 0;
+    return true;
+}
+
+bool ZurerEzaBase::SettingsReadString(const std::string& name, std::string& value) {
+    uint32_t valueType = 0;
+    std::vector<uint8_t> bytes;
+    if (!SettingsRead(name, valueType, bytes) || valueType != kTypeString) return false;
+    value.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool ZurerEzaBase::SettingsWriteInt(const std::string& name, int32_t value) {
+    return SettingsWrite([&](SettingsStore& store) { store.WriteInt(name, value); });
+}
+
+bool ZurerEzaBase::SettingsWriteBool(const std::string& name, bool value) {
+    return SettingsWrite([&](SettingsStore& store) { store.WriteBool(name, value); });
+}
+
+bool ZurerEzaBase::SettingsWriteString(const std::string& name, const std::string& value) {
+    return SettingsWrite([&](SettingsStore& store) { store.WriteString(name, value); });
+}
+
+void ZurerEzaBase::SettingsErase(const std::string& name) {
+    if (registryKey.empty() || playingDemo) return;
+    settings_.Erase(name);
+}
 
 void ZurerEzaBase::LoadSettings() {
     settingsRead_ = true;
@@ -16,35 +121,43 @@ void ZurerEzaBase::LoadSettings() {
     if (registryKey.empty()) return;
     if (!settings_.HasFile()) settings_ = SettingsStore(SettingsStore::DefaultPathFor(registryKey));
     settings_.Load();
-    if (const auto v = settings_.ReadInt("MusicVolume")) musicVolume = *v / 100.0;
-    if (const auto v = settings_.ReadInt("SfxVolume")) sfxVolume = *v / 100.0;
-    if (const auto v = settings_.ReadInt("Muted")) muteCount_ = std::max(*v, 0);
-    if (const auto v = settings_.ReadInt("ScreenMode")) isWindowed = *v == 0;
-    if (const auto v = settings_.ReadInt("PreferredX")) preferredX = *v;
-    if (const auto v = settings_.ReadInt("PreferredY")) preferredY = *v;
-    if (const auto v = settings_.ReadInt("CustomCursors")) customCursors_ = *v != 0;
-    if (const auto v = settings_.ReadBool("WaitForVSync")) waitForVSync = *v;
-    if (const auto v = settings_.ReadInt("InProgress")) lastShutdownOrderly_ = *v == 0;
+    int32_t v = 0;
+    if (SettingsReadInt("MusicVolume", v)) musicVolume = v / 100.0;
+    if (SettingsReadInt("SfxVolume", v)) sfxVolume = v / 100.0;
+    if (SettingsReadInt("Muted", v)) muteCount_ = std::max(v, 0);
+    if (SettingsReadInt("ScreenMode", v)) isWindowed = v == 0;
+    if (SettingsReadInt("PreferredX", v)) preferredX = v;
+    if (SettingsReadInt("PreferredY", v)) preferredY = v;
+    if (SettingsReadInt("CustomCursors", v)) customCursors_ = v != 0;
+    SettingsReadBool("WaitForVSync", waitForVSync);
+    if (SettingsReadInt("InProgress", v)) lastShutdownOrderly_ = v == 0;
     // Marks the run as in progress until SaveSettings: a crash leaves it set.
-    settings_.WriteInt("InProgress", 1);
-    settings_.Flush();
+    if (!screensaverMode) {
+        SettingsWriteInt("InProgress", 1);
+        FlushSettings();
+    }
 }
 
 void ZurerEzaBase::SaveSettings() {
     if (registryKey.empty()) return;
-    settings_.WriteInt("MusicVolume", int32_t(musicVolume * 100.0));
-    settings_.WriteInt("SfxVolume", int32_t(sfxVolume * 100.0));
-    settings_.WriteInt("Muted", muteCount_ - autoMuteCount_ > 0 ? 1 : 0);
-    settings_.WriteInt("ScreenMode", isWindowed ? 0 : 1);
-    settings_.WriteInt("PreferredX", preferredX);
-    settings_.WriteInt("PreferredY", preferredY);
-    settings_.WriteInt("CustomCursors", customCursors_ ? 1 : 0);
-    settings_.WriteInt("InProgress", 0);
-    settings_.WriteBool("WaitForVSync", waitForVSync);
+    SettingsWriteInt("MusicVolume", int32_t(musicVolume * 100.0));
+    SettingsWriteInt("SfxVolume", int32_t(sfxVolume * 100.0));
+    SettingsWriteInt("Muted", muteCount_ - autoMuteCount_ > 0 ? 1 : 0);
+    SettingsWriteInt("ScreenMode", isWindowed ? 0 : 1);
+    SettingsWriteInt("PreferredX", preferredX);
+    SettingsWriteInt("PreferredY", preferredY);
+    SettingsWriteInt("CustomCursors", customCursors_ ? 1 : 0);
+    SettingsWriteInt("InProgress", 0);
+    SettingsWriteBool("WaitForVSync", waitForVSync);
     // A failed save is no reason to interrupt the player (it also happens on the way
     // out); it is only noted for whoever watches the output.
-    if (!settings_.Flush() && settings_.HasFile())
-        std::fprintf(stderr, "%s: cannot save the settings\n", title.c_str());
+    if (!FlushSettings()) std::fprintf(stderr, "%s: cannot save the settings\n", title.c_str());
+}
+
+bool ZurerEzaBase::FlushSettings() {
+    // A playback never changes the player's own settings.
+    if (playingDemo || !settings_.HasFile()) return true;
+    return settings_.Flush();
 }
 
 void ZurerEzaBase::ReadCommandLine() {
@@ -100,13 +213,74 @@ void ZurerEzaBase::ParseCommandLine(const std::string& text) {
     }
 }
 
+namespace {
+
+// The number after "=" as the option gives it; 0 when missing or not a number.
+int OptionNumber(const std::string& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    if (end == value.c_str() || errno != 0 || number < INT32_MIN || number > INT32_MAX) return 0;
+    return int(number);
+}
+
+} // namespace
+
+std::string ZurerEzaBase::InAppDataFolder(const std::string& path) const {
+    return IsAbsolutePath(path) ? path : appDataFolder_ + path;
+}
+
 void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::string& value) {
-    if (name == "-changedir") {
+    if (name == "-play" || name == "-record") {
+        playingDemo = name == "-play";
+        recordingDemo = !playingDemo;
+    } else if (name == "-demofile") {
+        demoFileName = InAppDataFolder(value);
+    } else if (name == "-recnum") {
+        const int keep = OptionNumber(value);
+        demoFileName = InAppDataFolder(NextRecordingName(demoPrefix, keep <= 0 ? 5 : keep));
+        recordingDemo = true;
+        playingDemo = false;
+    } else if (name == "-playnum") {
+        const int back = OptionNumber(value);
+        demoFileName = NewestRecordingName(demoPrefix, back <= 1 ? 1 : back);
+        playingDemo = true;
+        recordingDemo = false;
+    } else if (name == "-screensaver") {
+        screensaverMode = true;
+    } else if (name == "-changedir") {
         changeDirTarget = value;
-        return;
+    } else if (name == "--help") {
+        std::fputs(CommandLineHelp().c_str(), stdout);
+        ExitImmediately(0);
+    } else if (name == "--version") {
+        std::printf("%s %s\n", productName.c_str(), productVersion.c_str());
+        ExitImmediately(0);
+    } else {
+        ShowError(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") +
+                  name);
+        // Not the system's "success": scripts that start us must see the mistake.
+        ExitImmediately(kExitBadCommandLine);
     }
-    ShowError(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + name);
-    ExitImmediately(0);
+}
+
+std::string ZurerEzaBase::CommandLineHelp() const {
+    const char* program = program_invocation_short_name;
+    std::string text = std::string("usage: ") + program + " [option ...]\n" + productName + " " +
+                       productVersion + "\n\noptions:\n";
+    text += "  -record              record this run into the demo file\n"
+            "  -play                play the demo file back\n"
+            "  -demofile=PATH       the demo file (default: " +
+            demoPrefix +
+            ".dmo in the application-data folder;\n"
+            "                       a relative PATH is taken inside that folder)\n"
+            "  -recnum=N            record into the next numbered demo file, keeping N (5)\n"
+            "  -playnum=N           play the N-th newest numbered demo file (1)\n"
+            "  -screensaver         run as a screensaver\n"
+            "  -changedir=PATH      change to PATH before reading the game data\n"
+            "  --help               show this text and end\n"
+            "  --version            show the version and end\n";
+    return text;
 }
 
 } // namespace Quilo

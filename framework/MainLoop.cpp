@@ -3,11 +3,13 @@
 #include "framework/ZurerEzaBase.h"
 
 #include "audio/MusicInterface.h"
+#include "framework/DemoCommand.h"
 #include "graphics/DDInterface.h"
 #include "platform/Window.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Quilo {
 namespace {
@@ -67,6 +69,7 @@ bool ZurerEzaBase::LoopStep(bool& updated) {
 
     if (loopState_ == kPumpMessages) {
         PumpPlatformMessages();
+        if (playingDemo) ReplayDueDemoCommands();
         if (!DispatchDeferredMessage()) loopState_ = kUpdateDueCheck;
         return true;
     }
@@ -101,8 +104,20 @@ void ZurerEzaBase::DropUpdateBacklog() {
 bool ZurerEzaBase::TimedStep(bool allowSleep) {
     const double msPerUpdate = double(frameTimeMs) / updateMultiplier;
     if (shutdownRequested_.exchange(false)) Shutdown();
-    if (updateMultiplier <= 0.0) {
+    switch (FastForwardDemo()) {
+    case FastForward::Off:
+        break;
+    case FastForward::Ran:
+        return true;
+    case FastForward::HeldForCommands:
+        // The next step pumps and replays them.
+        loopState_ = kStepFinished;
+        return true;
+    }
+    if ((playingDemo && demo_.paused) || updateMultiplier <= 0.0) {
         RunDeleteLaterList();
+        // Nothing will happen before a key arrives: leave the processor to others.
+        if (allowSleep) clock_.Sleep(uint32_t(frameTimeMs));
         return true;
     }
 
@@ -119,7 +134,9 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
         if ((updatesSinceDraw_ > backToBackLimit && loadingHandled_) || msPerUpdate > pendingMs_) {
             drawOrSleep = true;
         } else {
-            if (TryUpdate()) loopState_ = kUpdateDone;
+            // An update held back (a playback waiting for its commands) ends the step so
+            // that the next one pumps and replays.
+            loopState_ = TryUpdate() ? kUpdateDone : kStepFinished;
             hasPendingUpdate_ = true;
         }
     } else if (loopState_ == kUpdateDone) {
@@ -158,12 +175,18 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
 }
 
 bool ZurerEzaBase::TryUpdate() {
-    if (loadingFinished_.load() && !loadingHandled_) {
+    // A playback takes loading as finished where the recording did, and then waits for
+    // the real loader if it is slower this time.
+    if (!loadingHandled_ && demo_.loadingFinished && !loadingFinished_.load()) return false;
+    const bool demoSaysLoaded = !ReplayingInput() || demo_.loadingFinished;
+    if (loadingFinished_.load() && !loadingHandled_ && demoSaysLoaded) {
         loadingHandled_ = true;
         // Loading is over: an idle game may now let the screensaver start.
         if (window_) window_->AllowScreenSaver(true);
         OnLoadingFinished();
+        RecordDemoEvent(DemoCommandId::LoadingFinished);
     }
+    if (DemoCommandDue()) return false;
     UpdateOnce();
     return true;
 }
@@ -171,8 +194,16 @@ bool ZurerEzaBase::TryUpdate() {
 void ZurerEzaBase::UpdateOnce() {
     ++updateCount;
     if (!minimized_ && widgetManager_->UpdateTick()) ++dirtyUpdateCount;
+    // The game advances play while it paints; a demo run paints after every update so
+    // that a recording and its playback advance alike however their draws are timed.
+    if ((recordingDemo || playingDemo) && !minimized_) {
+        drawing_ = true;
+        paintedSinceDraw_ = widgetManager_->PaintScreen() || paintedSinceDraw_;
+        drawing_ = false;
+    }
     if (musicInterface_) musicInterface_->Update();
     DropUnusedSharedImages();
+    OnUpdateDone();
 }
 
 bool ZurerEzaBase::DrawIfDirty() {
@@ -183,7 +214,7 @@ bool ZurerEzaBase::DrawIfDirty() {
     }
     const uint32_t drawStart = clock_.Ticks();
     drawing_ = true;
-    const bool drew = widgetManager_->PaintScreen();
+    const bool drew = widgetManager_->PaintScreen() || std::exchange(paintedSinceDraw_, false);
     drawing_ = false;
     uint32_t now = clock_.Ticks();
     const bool skip = (!drew && now - lastDrawTick_ < kMaxDrawGapMs && !forceDraw_) ||
@@ -251,7 +282,10 @@ void ZurerEzaBase::FollowPresentationRect() {
     // Pointer positions map from the picture's place in the window onto the game. A window
     // manager may resize the window some time after a mode change, so this follows every
     // present.
-    widgetManager_->SetPointerMapping(display_->GetPresentationRect(), {0, 0, width, height});
+    // A playback's positions are already on the game's scale.
+    const Rect gameArea{0, 0, width, height};
+    widgetManager_->SetPointerMapping(ReplayingInput() ? gameArea : display_->GetPresentationRect(),
+                                      gameArea);
 }
 
 void ZurerEzaBase::DeleteWidgetLater(Widget* widget) {

@@ -2,6 +2,7 @@
 // and automatic muting, and the mouse cursor.
 #include "framework/ZurerEzaBase.h"
 
+#include "framework/DemoCommand.h"
 #include "graphics/DDInterface.h"
 #include "platform/CloseSignals.h"
 #include "platform/SingleInstance.h"
@@ -78,7 +79,9 @@ int64_t ZurerEzaBase::HandleWindowMessage(const WindowMessage& message) {
         if (message.wParam == uint64_t(kVkControl)) ctrlDown_ = false;
         if (message.wParam == uint64_t(kVkMenu)) altDown_ = false;
     }
-    if (type == MessageType::ActivateApp) active_ = message.wParam != 0;
+    if (type == MessageType::ActivateApp && !ReplayingInput()) active_ = message.wParam != 0;
+    if (playingDemo && type == MessageType::Char) DemoPlaybackKey(char(message.wParam));
+    if (playingDemo && type == MessageType::KeyDown) DevKeyDown(int(message.wParam));
 
     // Collapsing: nothing goes behind a close; timer ticks and display notices do not
     // pile up while the loop is busy.
@@ -116,6 +119,15 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
     if (messageQueue_.empty()) return false;
     const WindowMessage message = messageQueue_.front();
     messageQueue_.pop_front();
+    RecordDispatchedMessage(message);
+    // A playback's input comes from the demo; only closing the window still counts.
+    if (ReplayingInput()) {
+        if (message.type == MessageType::Close) {
+            userClosedWindow_ = true;
+            Shutdown();
+        }
+        return !messageQueue_.empty();
+    }
     WidgetManager& widgets = *widgetManager_;
     const uint64_t key = message.wParam;
 
@@ -125,6 +137,7 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
         widgets.MouseMoved(px, py);
         if (!mouseInside_) {
             mouseInside_ = true;
+            RecordDemoEvent(DemoCommandId::MouseEnter);
             ApplyCursor();
         }
         auto press = [&](int code) {
@@ -201,19 +214,7 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
         break;
     case MessageType::Size:
         if (!shuttingDown_) {
-            const bool nowMinimized = key == uint64_t(SizeKind::Minimized);
-            if (nowMinimized != minimized_) {
-                minimized_ = nowMinimized;
-                if (muteOnLostFocus) {
-                    if (minimized_) {
-                        Mute(true);
-                    } else {
-                        EndSilence(true);
-                    }
-                }
-                if (!minimized_) widgets.InvalidateAll();
-                RecomputeFocus();
-            }
+            SetMinimized(key == uint64_t(SizeKind::Minimized));
             if (key == uint64_t(SizeKind::Maximized)) ChangeDisplayMode(false);
         }
         break;
@@ -223,11 +224,7 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
         widgets.InvalidateAll();
         break;
     case MessageType::ActivateApp:
-        if (!shuttingDown_) {
-            RecomputeFocus();
-            if (active_ && !isWindowed) widgets.InvalidateAll();
-            CheckUrlLaunch(!active_);
-        }
+        OnActivationDispatched();
         break;
     case MessageType::Timer:
         CheckUrlLaunch(false);
@@ -237,6 +234,7 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
             const bool over = window_->PointerPosition(px, py) &&
                               display_->GetPresentationRect().Contains(px, py);
             if (over != mouseInside_) {
+                RecordDemoEvent(over ? DemoCommandId::MouseEnter : DemoCommandId::MouseLeave);
                 if (!over) widgets.PointerExited();
                 mouseInside_ = over;
                 ApplyCursor();
@@ -251,6 +249,27 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
         break;
     }
     return !messageQueue_.empty();
+}
+
+void ZurerEzaBase::SetMinimized(bool minimized) {
+    if (shuttingDown_ || minimized == minimized_) return;
+    minimized_ = minimized;
+    if (muteOnLostFocus) {
+        if (minimized_) {
+            Mute(true);
+        } else {
+            EndSilence(true);
+        }
+    }
+    if (!minimized_) widgetManager_->InvalidateAll();
+    RecomputeFocus();
+}
+
+void ZurerEzaBase::OnActivationDispatched() {
+    if (shuttingDown_) return;
+    RecomputeFocus();
+    if (active_ && !isWindowed) widgetManager_->InvalidateAll();
+    CheckUrlLaunch(!active_);
 }
 
 void ZurerEzaBase::RecomputeFocus() {

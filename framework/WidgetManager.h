@@ -56,6 +56,8 @@ class WidgetManager : public WidgetContainer {
     // Maps window points in `source` onto game points in `destination`; also sizes the
     // manager to the destination plus its margins.
     void SetPointerMapping(const Rect& source, const Rect& destination);
+    // A window point onto the game's scale, through that mapping.
+    void MapPoint(int& px, int& py) const;
     void PushModal(Widget* widget, const FlagsMod& belowMod = kDefaultBelowModalMod);
     void PopModal(Widget* widget);
     // The topmost enabled widget that takes the mouse at a game point, and the point
@@ -104,7 +106,6 @@ class WidgetManager : public WidgetContainer {
     friend class WidgetContainer;
 
     FlagWalkState InitialFlags() const;
-    void MapPoint(int& px, int& py) const;
     // `repeat`: act even when the point has not changed.
     void MoveStep(int gameX, int gameY, bool repeat = false);
     void EnterStep(Widget* widget);

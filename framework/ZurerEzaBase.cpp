@@ -7,6 +7,7 @@
 #include "audio/SoundInstance.h"
 #include "audio/SoundManager.h"
 #include "files/PakInterface.h"
+#include "framework/DemoRecorder.h"
 #include "framework/Dialog.h"
 #include "framework/ImageSet.h"
 #include "framework/ScreenSaverLog.h"
@@ -55,6 +56,7 @@ ZurerEzaBase::ZurerEzaBase(Clock& clock)
 
 ZurerEzaBase::~ZurerEzaBase() {
     Shutdown();
+    SaveDemo();
     StopCursorThread();
     JoinLoadingThread();
     for (auto& [id, dialog] : dialogs_)
@@ -82,7 +84,10 @@ void ZurerEzaBase::Init() {
     mainThread_ = std::this_thread::get_id();
     BeforeInit();
     LoadSettings();
+    appDataFolder_ = AppDataFolder(fullCompanyName, productName);
+    demoFileName = InAppDataFolder(demoPrefix + ".dmo");
     if (!commandLineParsed_) ReadCommandLine();
+    if (screensaverMode) singleInstance = false;
     if (!changeDirTarget.empty() && !VetoChangeDirectory(changeDirTarget)) {
         if (chdir(changeDirTarget.c_str()) != 0) {
             ShowError("Cannot change to the folder " + changeDirTarget);
@@ -91,6 +96,17 @@ void ZurerEzaBase::Init() {
     MountResources();
     instanceLock_ = std::make_unique<SingleInstance>(productName + "Mutex");
     if (!instanceLock_->IsFirst()) OnAlreadyRunning();
+    loadTick_ = clock_.Ticks();
+    if (playingDemo) {
+        if (const std::string error = LoadDemo(); !error.empty()) {
+            playingDemo = false;
+            ShowError(error);
+            ExitImmediately(kExitBadDemoFile);
+        }
+        // A playback always runs in a window.
+        isWindowed = true;
+    }
+    if (recordingDemo) StartDemoRecording();
     std::srand(clock_.Ticks());
     closeSignals_ = std::make_unique<CloseSignals>();
 
@@ -104,16 +120,18 @@ void ZurerEzaBase::Init() {
         ExitImmediately(1);
     }
     // A game area that does not fit on the desktop can only be shown full screen.
-    if (isWindowed && (width >= desktop.width || height >= desktop.height)) {
+    if (isWindowed && !playingDemo && (width >= desktop.width || height >= desktop.height)) {
         isWindowed = false;
         forcedFullscreen = true;
     }
     CreateMainWindow();
+    ReplayDisplayInit();
 
     if (!soundManager_) soundManager_ = CreateSoundManager();
     SetEffectsLevel(sfxVolume);
     musicInterface_ = CreateMusicPlayer();
     SetMusicLevel(musicVolume);
+    if (screensaverMode) SetCursor(int(CursorShape::None));
     OnInitFinished();
     initialized_ = true;
 }
@@ -146,7 +164,7 @@ void ZurerEzaBase::CreateMainWindow() {
         std::string error;
         const WindowArea work = Window::DesktopWorkArea(error);
         WindowPlacement placement;
-        placement.fullscreen = !isWindowed;
+        placement.fullscreen = !isWindowed && !playingDemo;
         if (work.width <= 0 || work.height <= 0) {
             // The desktop could not be measured: let the system place the window.
             placement.x = WindowPlacement::kCentred;
@@ -173,8 +191,8 @@ void ZurerEzaBase::CreateMainWindow() {
         imageSet_ = std::make_unique<ImageSet>(*display_);
         SetImageRegistry(imageSet_.get());
         // A stored choice wins; otherwise the display's own test may switch 3-D on.
-        if (const auto stored = settings_.ReadBool("Is3D")) {
-            display_->SetAccelerationEnabled(*stored);
+        if (bool stored = false; SettingsReadBool("Is3D", stored)) {
+            display_->SetAccelerationEnabled(stored);
         } else if (autoEnable3D) {
             std::string reason;
             display_->SetAccelerationEnabled(display_->Test3D(reason));
@@ -202,7 +220,10 @@ void ZurerEzaBase::CreateMainWindow() {
 
 int ZurerEzaBase::SetupDisplay() {
     BeforeDisplayInit();
-    const int result = int(display_->InitDisplay(*displayWindow_, isWindowed));
+    const int result = int(display_->InitDisplay(*displayWindow_, isWindowed || playingDemo));
+    if (DemoRecorder* recorder = Recorder()) {
+        recorder->DisplayInit(updateCount, isWindowed, display_->GetRefreshRate());
+    }
     if (result != 0) return result;
     FollowPresentationRect();
     AfterDisplayInit();
@@ -313,6 +334,11 @@ void ZurerEzaBase::Shutdown() {
     shuttingDown_ = true;
     leaveLoop_ = true;
     OnShutdownBegin();
+    if (playingDemo) {
+        // Volumes are left as the playback's silence toggle last found them.
+        SetMusicLevel(demo_.savedMusicVolume);
+        SetEffectsLevel(demo_.savedEffectsVolume);
+    }
     StopCursorThread();
     if (musicInterface_) musicInterface_->StopAllSongs();
     if (window_) window_->Hide();

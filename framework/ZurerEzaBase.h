@@ -24,8 +24,10 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +35,11 @@
 namespace Quilo {
 
 class CloseSignals;
+class DemoPlayer;
+class DemoRecorder;
+struct DemoCommand;
+struct DemoMarker;
+enum class DemoCommandId : uint8_t;
 class SingleInstance;
 class DDImage;
 class DDInterface;
@@ -103,6 +110,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void OnLoadingFinished() {}
     virtual void OnShutdownBegin() {}
     virtual void OnMainLoopEnded() {}
+    // After each fixed update (and, in a demo run, the paint that follows it).
+    virtual void OnUpdateDone() {}
     virtual void OnModalOpen() {}
     virtual void OnModalClose() {}
     virtual void OnGotFocus() {}
@@ -132,6 +141,24 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void ReadCommandLine();
     virtual void ParseCommandLine(const std::string& text);
     virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
+    // The "--help" text; a derived application appends its own options.
+    virtual std::string CommandLineHelp() const;
+    // `path` as given when absolute, else inside the application-data folder.
+    std::string InAppDataFolder(const std::string& path) const;
+    // Exit code of a run refused for an unknown command-line parameter.
+    static constexpr int kExitBadCommandLine = 2;
+    // Exit code of a playback refused for its demo file.
+    static constexpr int kExitBadDemoFile = 1;
+    // The settings primitives: everything the application keeps goes through them, so
+    // that a recording keeps each result and a playback answers from the demo without
+    // touching the store. Reads fail when the value is missing or of another type.
+    bool SettingsReadInt(const std::string& name, int32_t& value);
+    bool SettingsReadBool(const std::string& name, bool& value);
+    bool SettingsReadString(const std::string& name, std::string& value);
+    bool SettingsWriteInt(const std::string& name, int32_t value);
+    bool SettingsWriteBool(const std::string& name, bool value);
+    bool SettingsWriteString(const std::string& name, const std::string& value);
+    void SettingsErase(const std::string& name);
     SettingsStore& Settings() { return settings_; }
     // Replaces the settings store (tests use an in-memory one).
     void SetSettingsStore(SettingsStore store) { settings_ = std::move(store); }
@@ -234,6 +261,24 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool CloseDialog(Dialog* dialog);
     virtual int CountDialogs() const { return int(dialogs_.size()); }
 
+    // --- Demos ---
+    // Reads demoFileName for playback; "" or the message for the player.
+    std::string LoadDemo();
+    // Writes the recording so far into demoFileName (atomically); false when not
+    // recording or the file cannot be written.
+    bool SaveDemo();
+    int DemoLength() const { return demo_.length; }
+    // The playback keys: + - = (speed), P (pause), N (one update), M (run to the end),
+    // 0 and 4-9 (jump to the end or 120, 90, 60, 30, 10, 5 seconds before it), S (silence).
+    void DemoPlaybackKey(char ch);
+    // The update count a playback is fast-forwarding to.
+    int DemoJumpTarget() const { return demo_.jumpTarget; }
+    bool DemoPaused() const { return demo_.paused; }
+    // The playback time still to come, "hh:mm:ss".
+    std::string DemoTimeLeftText() const;
+    // The tick count taken at start-up; a playback takes the recording's.
+    uint32_t LoadTick() const { return loadTick_; }
+
     // --- Loading ---
     virtual double GetLoadingProgress() const;
     bool LoadingFinished() const { return loadingFinished_.load(); }
@@ -267,6 +312,16 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool softVSync = true;
     double musicVolume = 0.85;
     double sfxVolume = 0.85;
+    // Screensaver mode ("-screensaver"): no single-instance rule, no "InProgress" mark,
+    // no cursor.
+    bool screensaverMode = false;
+
+    // Demos: names are prefix + ".dmo" (or prefix + number + ".dmo"); Init puts the
+    // default file into the application-data folder.
+    std::string demoPrefix = "zurereza";
+    std::string demoFileName;
+    bool recordingDemo = false;
+    bool playingDemo = false;
 
     // Timing (see MainLoop).
     int frameTimeMs = 10;
@@ -293,12 +348,60 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
   protected:
     // Starts the loading thread now (Start does this; tests may too).
     void StartLoadingThread();
+    // Starts recording into demoFileName (Init does this for "-record"; tests may too).
+    void StartDemoRecording();
     void RecomputeFocus();
     void RunDeleteLaterList();
 
     bool userClosedWindow_ = false;
+    // Where per-user files go, with its trailing "/"; empty means the working folder.
+    std::string appDataFolder_;
 
   private:
+    // Demo state; the fields are the application's, kept together here.
+    struct DemoState {
+        DemoState();
+        ~DemoState();
+        std::unique_ptr<DemoRecorder> recorder;
+        std::unique_ptr<DemoPlayer> player;
+        std::vector<DemoMarker> markers;
+        int length = 0;
+        // The mouse position the played commands have reached.
+        int mouseX = 0;
+        int mouseY = 0;
+        bool loadingFinished = false;
+        // Volumes the playback's silence toggle keeps (restored at shut-down).
+        double savedMusicVolume = 0.0;
+        double savedEffectsVolume = 0.0;
+        // Playback controls.
+        int jumpTarget = 0;
+        bool runToEnd = false;
+        bool stepToNext = false;
+        bool paused = false;
+        bool fastForwardMuted = false;
+        uint32_t lastFastDrawTick = 0;
+    };
+
+    // The recorder while recording and not shutting down, else nullptr.
+    DemoRecorder* Recorder();
+    // Playing and the stream still has commands.
+    bool ReplayingInput() const;
+    void RecordDispatchedMessage(const WindowMessage& message);
+    void RecordDemoEvent(DemoCommandId id);
+    void ReplayDueDemoCommands();
+    bool DemoCommandDue();
+    void PerformDemoCommand(const DemoCommand& command);
+    void ReplayDisplayInit();
+    // Runs updates back to back towards the jump target (muted, a draw every second).
+    enum class FastForward { Off, Ran, HeldForCommands };
+    FastForward FastForwardDemo();
+    std::optional<DemoCommand> TakeDemoSettingsResult(DemoCommandId id);
+    bool SettingsRead(const std::string& name, uint32_t& valueType, std::vector<uint8_t>& bytes);
+    bool SettingsWrite(const std::function<void(SettingsStore&)>& write);
+    // Writes the store's file unless a demo is playing; false when that failed.
+    bool FlushSettings();
+    void SetMinimized(bool minimized);
+    void OnActivationDispatched();
     void DispatchMouse(const WindowMessage& message);
     void DispatchKeyDown(const WindowMessage& message);
     void PumpPlatformMessages();
@@ -348,6 +451,10 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool displayLost_ = false;
     uint32_t lastPresentRetryTick_ = 0;
     uint32_t constructionTick_ = 0;
+    uint32_t loadTick_ = 0;
+    // A demo run paints after every update; the next draw presents that picture.
+    bool paintedSinceDraw_ = false;
+    DemoState demo_;
 
     // Threads.
     std::thread loadingThread_;

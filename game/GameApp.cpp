@@ -2,6 +2,8 @@
 
 #include "game/Board.h"
 #include "game/GameAssets.h"
+#include "game/GameState.h"
+#include "game/StateJson.h"
 
 #include "graphics/ImageFont.h"
 
@@ -31,4 +33,29 @@ void GameApp::OnLoadingFinished() {
     GetWidgetManager().SetFocus(board.get());
     smallFont = std::make_unique<Quilo::ImageFont>(this, kSmallFontPath);
     largeFont = std::make_unique<Quilo::ImageFont>(this, kLargeFontPath);
+}
+
+void GameApp::ApplyCommandLineOption(const std::string& name, const std::string& value) {
+    if (name != "--state-log") {
+        ZurerEzaBase::ApplyCommandLineOption(name, value);
+        return;
+    }
+    stateLog_.reset(std::fopen(value.c_str(), "w"));
+    if (!stateLog_) {
+        ShowError("Cannot write the state log " + value);
+        ExitImmediately(1);
+    }
+}
+
+std::string GameApp::CommandLineHelp() const {
+    return ZurerEzaBase::CommandLineHelp() +
+           "  --state-log=FILE     write the game state after every update to FILE, one\n"
+           "                       JSON line each (the same in a recording and its playback)\n";
+}
+
+void GameApp::OnUpdateDone() {
+    if (!stateLog_) return;
+    const std::string line = PlayStateJson(updateCount, gameState, nullptr);
+    std::fputs(line.c_str(), stateLog_.get());
+    std::fputc('\n', stateLog_.get());
 }

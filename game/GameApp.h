@@ -7,6 +7,7 @@
 
 #include "framework/ZurerEzaBase.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace Quilo {
@@ -25,8 +26,18 @@ class GameApp : public Quilo::ZurerEzaBase {
     // Creates the board covering the game area, gives it the focus and loads the fonts;
     // nothing once a shut-down has begun.
     void OnLoadingFinished() override;
+    // "--state-log=FILE": one JSON line of the game state per update goes to FILE.
+    void ApplyCommandLineOption(const std::string& name, const std::string& value) override;
+    std::string CommandLineHelp() const override;
+    void OnUpdateDone() override;
 
     std::unique_ptr<Board> board;
     std::unique_ptr<Quilo::ImageFont> smallFont;
     std::unique_ptr<Quilo::ImageFont> largeFont;
+
+  private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> stateLog_;
 };

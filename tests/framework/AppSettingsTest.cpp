@@ -1,9 +1,12 @@
+#include "../support/ScratchFolder.h"
 #include "TestApp.h"
+#include "framework/DemoFileNames.h"
 #include "framework/Dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -115,15 +118,81 @@ TEST(CommandLine, QuotedValuesKeepTheirBlanks) {
 }
 
 TEST(CommandLineDeathTest, UnknownOptionsEndTheProgramWithAMessage) {
-    for (const char* line : {"-bogus", "file.txt", "-changedir=/x -play"}) {
+    for (const char* line : {"-bogus", "file.txt", "-changedir=/x -bogus=1"}) {
         EXPECT_EXIT(
             {
                 TestApp app;
                 app.ParseCommandLine(line);
             },
-            ::testing::ExitedWithCode(0), "Invalid command line parameter: ")
+            ::testing::ExitedWithCode(ZurerEzaBase::kExitBadCommandLine),
+            "Invalid command line parameter: ")
             << line;
     }
+}
+
+TEST(CommandLineDeathTest, HelpAndVersionPrintAndEndWell) {
+    // The texts go to standard output; the death test only sees standard error, so the
+    // program's own stdout is sent there.
+    const auto run = [](const char* option) {
+        dup2(2, 1);
+        TestApp app;
+        app.productName = "Game";
+        app.productVersion = "v9";
+        app.ParseCommandLine(option);
+    };
+    EXPECT_EXIT(run("--help"), ::testing::ExitedWithCode(0), "usage: .*-recnum=N");
+    EXPECT_EXIT(run("--version"), ::testing::ExitedWithCode(0), "Game v9");
+}
+
+TEST(CommandLine, DemoOptionsChooseTheFileAndTheMode) {
+    testing::ScratchFolder folder;
+    for (const char* name : {"zurereza4.dmo", "zurereza5.dmo", "zurereza6.dmo", "zurereza.dmo",
+                             "zurereza7x.dmo", "other9.dmo"}) {
+        std::ofstream(name) << "x";
+    }
+    struct Case {
+        const char* line;
+        const char* file;
+        bool recording;
+        bool playing;
+    };
+    const Case cases[] = {
+        {"-record", "", true, false},
+        {"-record -play", "", false, true},
+        {"-play -demofile=\"/tmp/a b.dmo\"", "/tmp/a b.dmo", false, true},
+        {"-playnum", "zurereza6.dmo", false, true},
+        {"-playnum=1", "zurereza6.dmo", false, true},
+        {"-playnum=3", "zurereza4.dmo", false, true},
+        {"-play -recnum=5", "zurereza7.dmo", true, false}, // three files: none deleted
+    };
+    for (const Case& c : cases) {
+        TestApp app;
+        app.ParseCommandLine(c.line);
+        EXPECT_EQ(app.demoFileName, c.file) << c.line;
+        EXPECT_EQ(app.recordingDemo, c.recording) << c.line;
+        EXPECT_EQ(app.playingDemo, c.playing) << c.line;
+    }
+    EXPECT_TRUE(std::filesystem::exists("zurereza4.dmo"));
+
+    // Keeping three: the oldest of the three goes, the next number follows the newest.
+    TestApp app;
+    app.ParseCommandLine("-recnum=3");
+    EXPECT_EQ(app.demoFileName, "zurereza7.dmo");
+    EXPECT_FALSE(std::filesystem::exists("zurereza4.dmo"));
+    EXPECT_TRUE(std::filesystem::exists("zurereza5.dmo"));
+    EXPECT_EQ(NumberedDemoFiles("zurereza"), (std::vector<int>{5, 6}));
+}
+
+TEST(CommandLine, NumberedFilesStartAtOneAndPlayingNoneNamesTheMissingFile) {
+    testing::ScratchFolder folder;
+    TestApp app;
+    app.ParseCommandLine("-recnum=0");
+    EXPECT_EQ(app.demoFileName, "zurereza1.dmo");
+    app.ParseCommandLine("-playnum=-4");
+    EXPECT_EQ(app.demoFileName, "zurereza0.dmo");
+    EXPECT_TRUE(IsAbsolutePath("/a"));
+    EXPECT_FALSE(IsAbsolutePath("a/b"));
+    EXPECT_FALSE(IsAbsolutePath(""));
 }
 
 TEST(Dialogs, RegistryPlacesReplacesAndCloses) {

@@ -18,6 +18,7 @@ class TestApp : public testing::FakeClockHolder, public ZurerEzaBase {
     TestApp();
     ~TestApp() override;
 
+    using ZurerEzaBase::StartDemoRecording;
     using ZurerEzaBase::StartLoadingThread;
     // Starts the (empty) loading thread and waits until the loop has handled its end.
     void FinishLoading();

@@ -2,9 +2,8 @@
 //   zubbos-playsim --level N [--harder] [--script FILE] [--ticks T]
 //                  [--png-at T1,T2,... --out DIR]
 // Run from the folder holding Data/ to draw with the game's pictures and fonts.
-#include "PlayJson.h"
-
 #include "game/GameState.h"
+#include "game/StateJson.h"
 #include "game/play/PlaySession.h"
 
 #include "graphics/ImageFile.h"
@@ -129,7 +128,7 @@ int main(int argc, char** argv) {
     bool pngFailed = false;
     RunPlayScript(session, events, args.ticks, [&](PlaySession& played) {
         const int32_t tick = played.NextTick() - 1;
-        std::cout << PlayStateJson(tick, gameState, played.Sounds()) << "\n";
+        std::cout << PlayStateJson(tick, gameState, &played.Sounds()) << "\n";
         if (args.pngTicks.count(tick)) {
             const std::string path = args.outDir + "/tick" + std::to_string(tick) + ".png";
             if (!SaveFrame(path, played.Frame())) {

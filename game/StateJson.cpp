@@ -1,4 +1,4 @@
-#include "PlayJson.h"
+#include "game/StateJson.h"
 
 #include "game/GameState.h"
 
@@ -60,7 +60,7 @@ template <typename Effect> void WriteEffect(JsonWriter& json, const Effect& effe
 
 } // namespace
 
-std::string PlayStateJson(int tick, const GameState& state, const std::vector<int>& sounds) {
+std::string PlayStateJson(int tick, const GameState& state, const std::vector<int>* sounds) {
     JsonWriter json;
     json.Open('{');
     json.Key("tick").Value(tick);
@@ -100,10 +100,12 @@ std::string PlayStateJson(int tick, const GameState& state, const std::vector<in
     for (const PuffEffect& puff : state.puffs)
         WriteEffect(json, puff);
     json.Close(']');
-    json.Key("sounds").Open('[');
-    for (int id : sounds)
-        json.Value(id);
-    json.Close(']');
+    if (sounds) {
+        json.Key("sounds").Open('[');
+        for (int id : *sounds)
+            json.Value(id);
+        json.Close(']');
+    }
     json.Close('}');
     return json.Text();
 }

@@ -1,0 +1,320 @@
+// ZurerEzaBase: demo recording and playback. Recording writes what the dispatcher, the
+// update clock, the settings primitives and the display set-up saw; playback feeds the
+// same events to the widgets at the same update counts and holds the clock until they
+// are delivered.
+#include "framework/ZurerEzaBase.h"
+
+#include "framework/DemoFile.h"
+#include "framework/DemoPlayer.h"
+#include "framework/DemoRecorder.h"
+
+#include "audio/SoundManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Quilo {
+
+ZurerEzaBase::DemoState::DemoState() = default;
+ZurerEzaBase::DemoState::~DemoState() = default;
+
+void ZurerEzaBase::StartDemoRecording() {
+    demo_.recorder = std::make_unique<DemoRecorder>();
+}
+
+DemoRecorder* ZurerEzaBase::Recorder() {
+    return recordingDemo && !shuttingDown_ ? demo_.recorder.get() : nullptr;
+}
+
+bool ZurerEzaBase::ReplayingInput() const {
+    return playingDemo && demo_.player && !demo_.player->Exhausted();
+}
+
+std::string ZurerEzaBase::LoadDemo() {
+    DemoFile file;
+    const std::string error = LoadDemoFile(demoFileName, productVersion, file);
+    if (!error.empty()) return error;
+    loadTick_ = file.loadTick;
+    demo_.markers = std::move(file.markers);
+    demo_.length = file.demoLength;
+    demo_.player = std::make_unique<DemoPlayer>(std::move(file.commands));
+    return {};
+}
+
+bool ZurerEzaBase::SaveDemo() {
+    if (!recordingDemo || !demo_.recorder) return false;
+    DemoFile file;
+    file.loadTick = loadTick_;
+    file.version = productVersion;
+    file.markers = demo_.markers;
+    file.demoLength = updateCount;
+    file.commands = demo_.recorder->Stream();
+    return SaveDemoFile(demoFileName, file);
+}
+
+void ZurerEzaBase::RecordDispatchedMessage(const WindowMessage& message) {
+    DemoRecorder* recorder = Recorder();
+    if (!recorder) return;
+    const int at = updateCount;
+    const uint64_t key = message.wParam;
+    switch (message.type) {
+    case MessageType::KeyDown:
+    case MessageType::SysKeyDown:
+        recorder->Key(at, true, int(key & 0xFF));
+        return;
+    case MessageType::KeyUp:
+    case MessageType::SysKeyUp:
+        recorder->Key(at, false, int(key & 0xFF));
+        return;
+    case MessageType::Char:
+        recorder->Char(at, char(key));
+        return;
+    case MessageType::Size:
+        recorder->Minimize(at, key == uint64_t(SizeKind::Minimized));
+        return;
+    case MessageType::Close:
+        recorder->Simple(at, DemoCommandId::Close);
+        return;
+    case MessageType::ActivateApp:
+        recorder->Activate(at, key != 0);
+        return;
+    case MessageType::MouseWheel:
+        recorder->Wheel(at, WheelDelta(key) / kWheelStep);
+        return;
+    default:
+        break;
+    }
+    if (!IsMouseMessage(message.type)) return;
+    // Positions are kept on the game's own scale, so that a run recorded in a scaled full
+    // screen plays back in the window.
+    int x = PointX(message.lParam);
+    int y = PointY(message.lParam);
+    widgetManager_->MapPoint(x, y);
+    recorder->MouseAt(at, x, y);
+    int code = 0;
+    bool down = true;
+    switch (message.type) {
+    case MessageType::LeftButtonDown:
+        code = 1;
+        break;
+    case MessageType::LeftButtonDoubleClick:
+        code = 2;
+        break;
+    case MessageType::RightButtonDown:
+        code = -1;
+        break;
+    case MessageType::RightButtonDoubleClick:
+        code = -2;
+        break;
+    case MessageType::MiddleButtonDown:
+        code = 3;
+        break;
+    case MessageType::LeftButtonUp:
+        code = 1;
+        down = false;
+        break;
+    case MessageType::RightButtonUp:
+        code = -1;
+        down = false;
+        break;
+    case MessageType::MiddleButtonUp:
+        code = 3;
+        down = false;
+        break;
+    default:
+        return;
+    }
+    recorder->MouseButton(at, down, code);
+}
+
+void ZurerEzaBase::RecordDemoEvent(DemoCommandId id) {
+    if (DemoRecorder* recorder = Recorder()) recorder->Simple(updateCount, id);
+}
+
+void ZurerEzaBase::ReplayDueDemoCommands() {
+    while (!shuttingDown_ && ReplayingInput() && demo_.player->NextDue() == updateCount) {
+        if (const auto command = demo_.player->Take()) PerformDemoCommand(*command);
+    }
+}
+
+bool ZurerEzaBase::DemoCommandDue() {
+    return ReplayingInput() && demo_.player->NextDue() == updateCount;
+}
+
+void ZurerEzaBase::PerformDemoCommand(const DemoCommand& command) {
+    WidgetManager& widgets = *widgetManager_;
+    if (command.shortForm) {
+        if (command.id == DemoCommandId::MouseDelta) {
+            demo_.mouseX += command.first;
+            demo_.mouseY += command.second;
+            widgets.MouseMoved(demo_.mouseX, demo_.mouseY);
+        } else if (command.first != 0) {
+            widgets.MousePressed(demo_.mouseX, demo_.mouseY, command.second);
+        } else {
+            widgets.MouseReleased(demo_.mouseX, demo_.mouseY, command.second);
+        }
+        return;
+    }
+    switch (command.id) {
+    case DemoCommandId::MouseAt:
+        demo_.mouseX = command.first;
+        demo_.mouseY = command.second;
+        widgets.MouseMoved(demo_.mouseX, demo_.mouseY);
+        break;
+    case DemoCommandId::Activate:
+        active_ = command.first != 0;
+        OnActivationDispatched();
+        break;
+    case DemoCommandId::Minimize:
+        SetMinimized(command.first != 0);
+        break;
+    case DemoCommandId::KeyDown:
+        widgets.KeyPressed(command.first);
+        break;
+    case DemoCommandId::KeyUp:
+        widgets.KeyReleased(command.first);
+        break;
+    case DemoCommandId::Char:
+        widgets.CharTyped(char(command.first));
+        break;
+    case DemoCommandId::Close:
+        userClosedWindow_ = true;
+        Shutdown();
+        break;
+    case DemoCommandId::MouseEnter:
+        mouseInside_ = true;
+        ApplyCursor();
+        break;
+    case DemoCommandId::MouseLeave:
+        widgets.PointerExited();
+        mouseInside_ = false;
+        ApplyCursor();
+        break;
+    case DemoCommandId::LoadingFinished:
+        demo_.loadingFinished = true;
+        break;
+    case DemoCommandId::Wheel:
+        widgets.WheelTurned(command.first);
+        break;
+    case DemoCommandId::DisplayInit:
+        isWindowed = command.first != 0;
+        break;
+    default: // settings results nobody asked for, no-ops
+        break;
+    }
+}
+
+void ZurerEzaBase::ReplayDisplayInit() {
+    if (!ReplayingInput()) return;
+    if (const auto command = demo_.player->TakeIf(false, DemoCommandId::DisplayInit)) {
+        isWindowed = command->first != 0;
+    }
+}
+
+void ZurerEzaBase::DemoPlaybackKey(char ch) {
+    // Time before the end that the number keys jump to.
+    static constexpr int kJumpBackMs[] = {120000, 90000, 60000, 30000, 10000, 5000};
+    switch (ch) {
+    case '+':
+        updateMultiplier *= 1.5;
+        break;
+    case '-':
+        updateMultiplier /= 1.5;
+        break;
+    case '=':
+        updateMultiplier = 1.0;
+        break;
+    case 'P':
+    case 'p':
+        demo_.paused = !demo_.paused;
+        DropUpdateBacklog();
+        break;
+    case 'N':
+    case 'n':
+        demo_.jumpTarget = updateCount + 1;
+        demo_.stepToNext = true;
+        break;
+    case 'M':
+    case 'm':
+        demo_.runToEnd = true;
+        break;
+    case '0':
+        demo_.jumpTarget = demo_.length;
+        break;
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+        demo_.jumpTarget = demo_.length - kJumpBackMs[ch - '4'] / frameTimeMs;
+        break;
+    case 'S':
+    case 's':
+        // Silence: a volume that is on is kept and switched off, one that is off comes back.
+        if (musicVolume != 0.0) {
+            demo_.savedMusicVolume = musicVolume;
+            SetMusicLevel(0.0);
+        } else {
+            SetMusicLevel(demo_.savedMusicVolume);
+        }
+        if (sfxVolume != 0.0) {
+            demo_.savedEffectsVolume = sfxVolume;
+            SetEffectsLevel(0.0);
+        } else {
+            SetEffectsLevel(demo_.savedEffectsVolume);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+ZurerEzaBase::FastForward ZurerEzaBase::FastForwardDemo() {
+    const bool targetAhead = updateCount < demo_.jumpTarget;
+    if (!playingDemo || !(targetAhead || demo_.runToEnd)) return FastForward::Off;
+    if (!demo_.fastForwardMuted && !demo_.stepToNext) {
+        Mute(true);
+        demo_.fastForwardMuted = true;
+    }
+    // Once per process: the first fast-forward's draw comes a second after it began.
+    if (demo_.lastFastDrawTick == 0) demo_.lastFastDrawTick = clock_.Ticks();
+    while (!shuttingDown_) {
+        if (demo_.runToEnd && !ReplayingInput()) demo_.runToEnd = false;
+        if (updateCount >= demo_.jumpTarget && !demo_.runToEnd) break;
+        DropUpdateBacklog();
+        const int before = updateCount;
+        TryUpdate();
+        RunDeleteLaterList();
+        if (updateCount == before) return FastForward::HeldForCommands;
+        const uint32_t now = clock_.Ticks();
+        if (now - demo_.lastFastDrawTick >= 1000 || demo_.stepToNext) {
+            demo_.stepToNext = false;
+            demo_.lastFastDrawTick = now;
+            DrawIfDirty();
+            return FastForward::Ran;
+        }
+    }
+    if (soundManager_) soundManager_->StopAllSounds();
+    if (demo_.fastForwardMuted) {
+        demo_.fastForwardMuted = false;
+        EndSilence(true);
+    }
+    return FastForward::Off;
+}
+
+std::string ZurerEzaBase::DemoTimeLeftText() const {
+    const int64_t ms = std::max<int64_t>(int64_t(demo_.length - updateCount) * frameTimeMs, 0);
+    const int64_t seconds = ms / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
+                  int(seconds % 60));
+    return text;
+}
+
+std::optional<DemoCommand> ZurerEzaBase::TakeDemoSettingsResult(DemoCommandId id) {
+    if (!ReplayingInput()) return std::nullopt;
+    return demo_.player->TakeIf(false, id);
+}
+
+} // namespace Quilo

@@ -1,0 +1,52 @@
+// DemoFile: the ".dmo" file a recorded run is kept in, and its reader and writer. The
+// file holds a magic number, a file version (2 when written; 0 and 1 have no marker
+// block), the recording run's load tick, the program's version string, a marker block,
+// the run's length in updates and the command stream (framework/DemoCommands.h).
+//
+// Every file is hostile: LoadDemoFile opens regular files only, bounds every length by
+// what the file holds and answers with the exact message the player is shown. SaveDemoFile
+// replaces the file atomically and reports failure by returning false.
+#pragma once
+
+#include "framework/Buffer.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Quilo {
+
+inline constexpr uint32_t kDemoMagic = 0x42BEEF78;
+inline constexpr uint32_t kDemoFileVersion = 2;
+// The version string is cut to this many bytes when read.
+inline constexpr size_t kDemoVersionLimit = 255;
+
+struct DemoMarker {
+    std::string name;
+    int32_t updateCount = 0;
+
+    bool operator==(const DemoMarker&) const = default;
+};
+
+struct DemoFile {
+    uint32_t fileVersion = kDemoFileVersion;
+    uint32_t loadTick = 0;
+    std::string version;
+    std::vector<DemoMarker> markers;
+    // Updates the recording ran.
+    int32_t demoLength = 0;
+    Buffer commands;
+};
+
+// "" on success, else the message for the player: "Invalid demo file." or
+// "This demo file appears to be for '<version>'".
+std::string ParseDemoFile(std::span<const uint8_t> bytes, const std::string& appVersion,
+                          DemoFile& demo);
+// As ParseDemoFile, plus "Demo file not found: <path>" when it cannot be opened.
+std::string LoadDemoFile(const std::string& path, const std::string& appVersion, DemoFile& demo);
+
+std::vector<uint8_t> SerializeDemoFile(const DemoFile& demo);
+bool SaveDemoFile(const std::string& path, const DemoFile& demo);
+
+} // namespace Quilo
