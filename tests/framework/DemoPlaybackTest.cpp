@@ -4,6 +4,7 @@
 #include "../support/ScratchFolder.h"
 #include "RecordingWidget.h"
 #include "TestApp.h"
+#include "framework/DemoFile.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,48 @@ TEST(DemoPlayback, RepeatsTheRecordedRunUpdateForUpdate) {
     EXPECT_EQ(p.app.updateCount, recordedUpdates);
     EXPECT_EQ(p.log, recordedLog);
     EXPECT_NE(std::find(recordedLog.begin(), recordedLog.end(), "w:char a"), recordedLog.end());
+}
+
+} // namespace
+} // namespace Quilo
+
+namespace Quilo {
+namespace {
+
+TEST(DemoPlayback, NumberKeysJumpForwardOnlyAndSilenceToggles) {
+    testing::ScratchFolder folder;
+    DemoFile demo;
+    demo.demoLength = 5000; // 50 seconds
+    demo.commands.WriteBits(0, 4);
+    demo.commands.WriteBits(0, 1);
+    demo.commands.WriteBits(31, 5); // one no-op
+    ASSERT_TRUE(SaveDemoFile("keys.dmo", demo));
+    test::TestApp app;
+    app.demoFileName = "keys.dmo";
+    app.playingDemo = true;
+    ASSERT_EQ(app.LoadDemo(), "");
+    app.updateCount = 4000; // 10 seconds before the end
+    EXPECT_EQ(app.DemoTimeLeftText(), "00:00:10");
+
+    app.DemoPlaybackKey('7'); // 30 seconds before the end: behind us
+    EXPECT_EQ(app.DemoJumpTarget(), 2000);
+    app.TimedStep(true);
+    EXPECT_EQ(app.updateCount, 4000);
+
+    app.DemoPlaybackKey('9'); // 5 seconds before the end: fast-forward there
+    app.TimedStep(true);
+    EXPECT_EQ(app.updateCount, 4500);
+    EXPECT_FALSE(app.IsSilenced()); // the fast-forward's muting is undone
+
+    app.musicVolume = 0.5;
+    app.DemoPlaybackKey('S');
+    EXPECT_EQ(app.musicVolume, 0.0);
+    app.DemoPlaybackKey('s');
+    EXPECT_EQ(app.musicVolume, 0.5);
+    app.DemoPlaybackKey('+');
+    EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.5);
+    app.DemoPlaybackKey('=');
+    EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.0);
 }
 
 } // namespace
