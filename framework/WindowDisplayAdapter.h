@@ -15,6 +15,7 @@ class WindowDisplayAdapter : public DisplayWindow {
     bool GetDesktopSize(int& width, int& height) override;
     bool SetFullScreen(bool fullScreen) override;
     bool GetOutputSize(int& width, int& height) override;
+    int GetRefreshRate() override { return window_.RefreshRate(); }
     bool Present(const uint32_t* pixels, int width, int height, int pitch,
                  const Rect& dest) override;
 

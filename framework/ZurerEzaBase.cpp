@@ -199,7 +199,18 @@ void ZurerEzaBase::CreateMainWindow() {
         }
     }
     widgetManager_->SetScreenImage(nullptr);
-    const int result = SetupDisplay();
+    int result = SetupDisplay();
+    const bool modeRefused =
+        result == int(DisplayResult::ExclusiveFail) || result == int(DisplayResult::DispChangeFail);
+    if (modeRefused && !isWindowed) {
+        // Full screen was refused: a window (even one larger than the desktop when full
+        // screen was forced) beats ending the game.
+        std::fprintf(stderr, "Full screen refused (%s); continuing in a window\n",
+                     display_->GetLastError().c_str());
+        fullscreenFailed = true;
+        isWindowed = true;
+        result = SetupDisplay();
+    }
     if (result != 0) {
         ShowError(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
                   DisplayResultName(result) + " " + display_->GetLastError());
@@ -272,9 +283,10 @@ void ZurerEzaBase::JoinLoadingThread() {
 void ZurerEzaBase::RunCursorThread() {
     // Later than this after a frame, a moved cursor is shown at once instead of with
     // the next frame.
-    const int64_t showAtOnceAfterMs = display_->GetMillisecondsPerFrame() + 5;
     while (!cursorThreadStop_.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Read each turn: the window may move to a display with another refresh rate.
+        const int64_t showAtOnceAfterMs = display_->GetMillisecondsPerFrame() + 5;
         int x = 0;
         int y = 0;
         const int64_t sinceRedraw = display_->MillisecondsSinceRedraw();

@@ -52,12 +52,21 @@ int64_t SteadyMilliseconds() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + 1;
 }
 
-void LogSize(const char* label, int width, int height) {
+struct Aspect {
+    int width = 0;
+    int height = 0;
+};
+
+constexpr Aspect ReducedAspect(int width, int height) {
     const int divisor = std::gcd(width, height);
-    const int ratioW = divisor ? width / divisor : 0;
-    const int ratioH = divisor ? height / divisor : 0;
+    if (divisor == 0) return {};
+    return {width / divisor, height / divisor};
+}
+
+void LogSize(const char* label, int width, int height) {
+    const Aspect aspect = ReducedAspect(width, height);
     std::fprintf(stderr, "%s %4lu x %4lu [%2d:%2d]\n", label, static_cast<unsigned long>(width),
-                 static_cast<unsigned long>(height), ratioW, ratioH);
+                 static_cast<unsigned long>(height), aspect.width, aspect.height);
 }
 
 } // namespace
@@ -83,6 +92,11 @@ void DDInterface::SetLastError(const char* step, const char* reason) {
 
 void DDInterface::ComputePresentationRect(int outputWidth, int outputHeight) {
     presentRect_ = FitCentred(width_, height_, outputWidth, outputHeight);
+}
+
+void DDInterface::FollowRefreshRate(DisplayWindow& window) {
+    const int rate = window.GetRefreshRate();
+    refreshRate_.store(rate > 0 ? rate : kDefaultRefreshRate);
 }
 
 DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
@@ -115,10 +129,14 @@ DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
     window_ = &window;
     windowed_ = windowed;
     ComputePresentationRect(outputWidth, outputHeight);
+    FollowRefreshRate(window);
     LogSize("Application requests", width_, height_);
     LogSize("Desktop is          ", desktopWidth, desktopHeight);
     LogSize(windowed ? "Window is           " : "Display is          ", outputWidth, outputHeight);
     LogSize("Draw buffer is      ", width_, height_);
+    // The picture keeps its own aspect wherever it lands (no wider play area here).
+    const Aspect shown = ReducedAspect(presentRect_.width, presentRect_.height);
+    std::fprintf(stderr, "Hack aspect is                   [%2d:%2d]\n", shown.width, shown.height);
     return DisplayResult::Ok;
 }
 
@@ -156,6 +174,8 @@ bool DDInterface::Redraw(const Rect*) {
     int outputHeight = 0;
     if (window_->GetOutputSize(outputWidth, outputHeight))
         ComputePresentationRect(outputWidth, outputHeight);
+    // The window may have moved to another display.
+    FollowRefreshRate(*window_);
 
     // Draw the cursor over the frame, present, then put the screen pixels back.
     Rect cursorArea;

@@ -40,7 +40,8 @@ const char* DisplayResultName(int code);
 
 class DDInterface : public NativeDisplay {
   public:
-    static constexpr int kRefreshRate = 60;
+    // Assumed when the window system does not tell the display's rate.
+    static constexpr int kDefaultRefreshRate = 60;
 
     DDInterface(int width = 1024, int height = 768);
     ~DDInterface();
@@ -48,7 +49,9 @@ class DDInterface : public NativeDisplay {
     DDInterface& operator=(const DDInterface&) = delete;
 
     // Holds the lock for its duration. Windowed shows the picture 1:1 in the window;
-    // full screen covers the desktop and scales the picture to its height, centred.
+    // full screen covers the desktop and scales the picture to fit, centred. The picture's
+    // place follows the size the window really has, read again at every Redraw (a window
+    // manager may resize the window well after the switch).
     DisplayResult InitDisplay(DisplayWindow& window, bool windowed);
     bool IsInitialised() const { return window_ != nullptr; }
     bool IsWindowed() const { return windowed_; }
@@ -63,8 +66,9 @@ class DDInterface : public NativeDisplay {
     int GetHeight() const { return height_; }
     // Where the picture lands inside the window's output area.
     const Rect& GetPresentationRect() const { return presentRect_; }
-    int GetRefreshRate() const { return kRefreshRate; }
-    int GetMillisecondsPerFrame() const { return 1000 / kRefreshRate; }
+    // Of the display the window is on, followed at every Redraw; safe from any thread.
+    int GetRefreshRate() const { return refreshRate_.load(); }
+    int GetMillisecondsPerFrame() const { return 1000 / refreshRate_.load(); }
     std::recursive_mutex& GetCriticalSection() { return lock_; }
     const std::string& GetLastError() const { return lastError_; }
 
@@ -88,6 +92,7 @@ class DDInterface : public NativeDisplay {
   private:
     void SetLastError(const char* step, const char* reason);
     void ComputePresentationRect(int outputWidth, int outputHeight);
+    void FollowRefreshRate(DisplayWindow& window);
 
     int width_;
     int height_;
@@ -97,6 +102,7 @@ class DDInterface : public NativeDisplay {
     DisplayWindow* window_ = nullptr;
     bool windowed_ = true;
     Rect presentRect_;
+    std::atomic<int> refreshRate_{kDefaultRefreshRate};
     Image* cursorImage_ = nullptr;
     int cursorX_ = 0;
     int cursorY_ = 0;

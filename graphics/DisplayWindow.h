@@ -1,7 +1,7 @@
 // DisplayWindow: what the display needs of the platform window: the desktop size,
-// switching between a window and desktop full screen, and showing a finished 32-bit
-// frame. The application adapts its platform window to this; tests fake it. All calls
-// report failure by returning false and leave the window as it was.
+// switching between a window and desktop full screen, its refresh rate, and showing a
+// finished 32-bit frame. The application adapts its platform window to this; tests fake
+// it. All calls report failure by returning false and leave the window as it was.
 #pragma once
 
 #include "graphics/Rect.h"
@@ -19,6 +19,8 @@ class DisplayWindow {
     virtual bool SetFullScreen(bool fullScreen) = 0;
     // The size in pixels of the area Present draws into.
     virtual bool GetOutputSize(int& width, int& height) = 0;
+    // The refresh rate in Hz of the display the window is on now; 0 when unknown.
+    virtual int GetRefreshRate() { return 0; }
     // Shows the width x height 0xAARRGGBB pixels (pitch bytes per row), scaled into
     // dest within the output area; the rest of the output is black.
     virtual bool Present(const uint32_t* pixels, int width, int height, int pitch,

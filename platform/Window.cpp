@@ -3,10 +3,13 @@
 #include "platform/CursorPatterns.h"
 #include "platform/SdlKeys.h"
 #include "platform/VirtualKeys.h"
+#include "platform/X11Window_internal.h"
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace Quilo {
 namespace {
@@ -112,6 +115,9 @@ void AppendTypedText(const char* utf8, std::vector<WindowMessage>& out) {
     }
 }
 
+// Set by tests only: full-screen requests are refused.
+std::atomic<bool> gRefuseFullscreen{false};
+
 } // namespace
 
 WindowArea FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {
@@ -139,6 +145,10 @@ struct Window::Impl {
     int lastMouseX = 0;
     int lastMouseY = 0;
     bool altDown = false;
+    // Covering the display by itself (no window manager); where it stood before.
+    bool coversDisplay = false;
+    int windowedX = 0;
+    int windowedY = 0;
 
     void AppendKey(const SDL_KeyboardEvent& key, std::vector<WindowMessage>& out);
     void AppendWindowEvent(const SDL_WindowEvent& event, std::vector<WindowMessage>& out);
@@ -158,9 +168,7 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
         placement.x == WindowPlacement::kCentred ? int(SDL_WINDOWPOS_CENTERED) : placement.x;
     const int y =
         placement.y == WindowPlacement::kCentred ? int(SDL_WINDOWPOS_CENTERED) : placement.y;
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window.reset(SDL_CreateWindow(caption.c_str(), x, y, width, height, flags));
+    impl->window.reset(SDL_CreateWindow(caption.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN));
     if (!impl->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -179,7 +187,10 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
     impl->handCursor = MakeCursor(detail::HandCursorPattern());
     impl->draggingHandCursor = MakeCursor(detail::DraggingHandCursorPattern());
     SDL_StartTextInput();
-    return std::unique_ptr<Window>(new Window(std::move(impl)));
+    auto created = std::unique_ptr<Window>(new Window(std::move(impl)));
+    // Switched like any later change, so a bare X display is covered the same way.
+    if (placement.fullscreen) created->SetFullscreen(true);
+    return created;
 }
 
 namespace {
@@ -231,13 +242,40 @@ void Window::Raise() {
     SDL_RaiseWindow(impl_->window.get());
 }
 
+void Window::SimulateRefusedFullscreen(bool refuse) {
+    gRefuseFullscreen.store(refuse);
+}
+
 bool Window::SetFullscreen(bool on) {
-    return SDL_SetWindowFullscreen(impl_->window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
-           0;
+    SDL_Window* window = impl_->window.get();
+    if (on && gRefuseFullscreen.load()) return false;
+    if (!on && impl_->coversDisplay) {
+        impl_->coversDisplay = false;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, impl_->width, impl_->height);
+        SDL_SetWindowPosition(window, impl_->windowedX, impl_->windowedY);
+        return true;
+    }
+    if (on && (impl_->coversDisplay || IsFullscreen())) return true;
+    if (on && detail::IsBareXDisplay(window)) {
+        // Nobody would act on the request and SDL would go on drawing for a size the
+        // window never got: cover the display ourselves.
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0)
+            return false;
+        SDL_GetWindowPosition(window, &impl_->windowedX, &impl_->windowedY);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        impl_->coversDisplay = true;
+        return true;
+    }
+    return SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
 bool Window::IsFullscreen() const {
-    return (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return impl_->coversDisplay ||
+           (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 bool Window::IsMinimized() const {
@@ -261,6 +299,13 @@ void Window::GetOutputSize(int& width, int& height) const {
         width = 0;
         height = 0;
     }
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int index = SDL_GetWindowDisplayIndex(impl_->window.get());
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) return 0;
+    return std::max(mode.refresh_rate, 0);
 }
 
 void Window::Impl::AppendKey(const SDL_KeyboardEvent& key, std::vector<WindowMessage>& out) {

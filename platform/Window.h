@@ -1,6 +1,8 @@
 // Window: the program's one top-level window on SDL2. Its client area shows the game
 // picture: windowed at exactly the game size, or in desktop full screen with the picture
-// scaled to fit and centred (letterboxed). No real video-mode change ever happens.
+// scaled to fit and centred (letterboxed). No real video-mode change ever happens. Where no
+// window manager runs to honour a full-screen request (a bare X server), the window covers
+// its display by itself, borderless.
 //
 // The window owns its SDL window, renderer, streaming texture and cursors; destroying it
 // releases them and the video subsystem reference it took. Create() returns nullptr with
@@ -85,8 +87,12 @@ class Window {
     void Show();
     void Hide();
     void Raise(); // bring to the front and take the keyboard focus
-    // Desktop full screen on or off; false when the window system refuses.
+    // Desktop full screen on or off; false when the window system refuses, and the window
+    // stays as it was.
     bool SetFullscreen(bool on);
+    // For tests: every later request to go full screen is refused, as by a window system
+    // that cannot do it.
+    static void SimulateRefusedFullscreen(bool refuse);
     bool IsFullscreen() const;
     bool IsMinimized() const;
     void Restore();
@@ -95,6 +101,8 @@ class Window {
     void SetPosition(int x, int y);
     // Size in pixels of the area the Present calls draw into.
     void GetOutputSize(int& width, int& height) const;
+    // The refresh rate in Hz of the display the window is on now; 0 when unknown.
+    int RefreshRate() const;
 
     // Appends every pending event, converted, to `out` (in arrival order).
     void PumpEvents(std::vector<WindowMessage>& out);

@@ -58,6 +58,30 @@ TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
     EXPECT_NE(output.find("Update Count  = "), std::string::npos);
 }
 
+TEST(AppWindow, ARefusedFullScreenLeavesTheGameRunningInAWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowedApp app;
+    app.isWindowed = false;
+    Window::SimulateRefusedFullscreen(true);
+    ::testing::internal::CaptureStderr();
+    app.Init();
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(app.GetWindow(), nullptr);
+    EXPECT_TRUE(app.fullscreenFailed);
+    EXPECT_TRUE(app.isWindowed);
+    EXPECT_FALSE(app.GetWindow()->IsFullscreen());
+    EXPECT_TRUE(app.GetDisplay()->IsInitialised());
+    EXPECT_TRUE(app.GetDisplay()->IsWindowed());
+    EXPECT_EQ(app.GetWidgetManager().GetScreenImage(), &app.GetDisplay()->GetScreenImage());
+    EXPECT_EQ(output.find("Failed to initialize DirectDraw"), std::string::npos) << output;
+    EXPECT_NE(output.find("Window is            "), std::string::npos) << output;
+    // Asking again later (the player's full-screen button) falls back the same way.
+    app.ChangeDisplayMode(false);
+    EXPECT_TRUE(app.isWindowed);
+    EXPECT_TRUE(app.GetDisplay()->IsInitialised());
+    Window::SimulateRefusedFullscreen(false);
+}
+
 TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
     // A fresh process: the video system stays open once a window has been made.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -24,10 +24,11 @@ class FakeWindow : public DisplayWindow {
         return true;
     }
     bool GetOutputSize(int& width, int& height) override {
-        width = fullScreen ? 1920 : 8;
-        height = fullScreen ? 1080 : 4;
+        width = fullScreen ? fullWidth : 8;
+        height = fullScreen ? fullHeight : 4;
         return true;
     }
+    int GetRefreshRate() override { return refreshRate; }
     bool Present(const uint32_t* pixels, int width, int height, int pitch,
                  const Rect& dest) override {
         shown.assign(pixels, pixels + size_t(height) * size_t(pitch) / 4);
@@ -40,6 +41,10 @@ class FakeWindow : public DisplayWindow {
     bool acceptsModes = true;
     bool acceptsFrames = true;
     bool fullScreen = false;
+    // What full screen really gave; a bare X server may leave the window small.
+    int fullWidth = 1920;
+    int fullHeight = 1080;
+    int refreshRate = 0;
     std::vector<uint32_t> shown;
     int shownWidth = 0;
     Rect lastDest;
@@ -90,6 +95,51 @@ TEST(DDInterfaceInit, FillsTheLayoutAndPlacesThePicture) {
     std::string reason;
     EXPECT_FALSE(display.Test3D(reason));
     EXPECT_EQ(reason, "not available");
+}
+
+TEST(DDInterfaceInit, ThePictureFollowsTheSizeTheWindowReallyHas) {
+    FakeWindow window;
+    window.fullWidth = 8;
+    window.fullHeight = 4;
+    DDInterface display(8, 4);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(display.InitDisplay(window, false), DisplayResult::Ok);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Display is              8 x    4 [ 2: 1]\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Hack aspect is                   [ 2: 1]\n"), std::string::npos) << log;
+    EXPECT_EQ(display.GetPresentationRect(), (Rect{0, 0, 8, 4}));
+    // A window manager grows the window later: the next frame is placed for the new size.
+    window.fullWidth = 1280;
+    window.fullHeight = 1024;
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_EQ(display.GetPresentationRect(), (Rect{0, 192, 1280, 640}));
+    EXPECT_EQ(window.lastDest, display.GetPresentationRect());
+}
+
+TEST(DDInterfaceInit, RefreshRateIsTheDisplaysOwn) {
+    struct Case {
+        int reported, rate, period;
+    };
+    const Case cases[] = {{0, 60, 16}, {60, 60, 16}, {75, 75, 13}, {144, 144, 6}};
+    for (const Case& c : cases) {
+        FakeWindow window;
+        window.refreshRate = c.reported;
+        DDInterface display(8, 4);
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(display.InitDisplay(window, true), DisplayResult::Ok);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(display.GetRefreshRate(), c.rate) << c.reported;
+        EXPECT_EQ(display.GetMillisecondsPerFrame(), c.period) << c.reported;
+    }
+    // Moved onto another display, the next frame takes up its rate.
+    FakeWindow window;
+    DDInterface display(8, 4);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(display.InitDisplay(window, true), DisplayResult::Ok);
+    ::testing::internal::GetCapturedStderr();
+    window.refreshRate = 144;
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_EQ(display.GetRefreshRate(), 144);
 }
 
 TEST(DDInterfaceRedraw, CursorShowsInTheFrameButNotInTheScreenImage) {
