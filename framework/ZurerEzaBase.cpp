@@ -7,6 +7,7 @@
 #include "audio/SoundInstance.h"
 #include "audio/SoundManager.h"
 #include "files/PakInterface.h"
+#include "framework/DataFolder.h"
 #include "framework/DemoRecorder.h"
 #include "framework/Dialog.h"
 #include "framework/ImageSet.h"
@@ -92,6 +93,8 @@ void ZurerEzaBase::Init() {
         if (chdir(changeDirTarget.c_str()) != 0) {
             ShowError("Cannot change to the folder " + changeDirTarget);
         }
+    } else if (changeDirTarget.empty()) {
+        GoToDataFolder();
     }
     MountResources();
     instanceLock_ = std::make_unique<SingleInstance>(productName + "Mutex");
@@ -134,6 +137,19 @@ void ZurerEzaBase::Init() {
     if (screensaverMode) SetCursor(int(CursorShape::None));
     OnInitFinished();
     initialized_ = true;
+}
+
+void ZurerEzaBase::GoToDataFolder() {
+    if (dataFolders.empty()) return;
+    const DataFolderSearch search = FindDataFolder(dataFolders);
+    if (search.found.empty()) {
+        ShowError(DescribeMissingData(search));
+        ExitImmediately(1);
+    }
+    if (chdir(search.found.c_str()) != 0) {
+        ShowError("Cannot change to the folder " + search.found);
+        ExitImmediately(1);
+    }
 }
 
 void ZurerEzaBase::MountResources() {

@@ -293,6 +293,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     std::string title = "ZurerEza";
     std::string registryKey;
     std::string changeDirTarget;
+    // Where the program's data may be when the working folder has none and no
+    // -changedir was given, tried in order (see DataFolder.h). Empty: stay where started.
+    std::vector<std::string> dataFolders;
     std::string productVersion;
     int width = 640;
     int height = 480;
@@ -408,6 +411,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     void AccumulatePendingTime(uint32_t now);
     void WriteRunStatistics(uint32_t startTick) const;
     void JoinLoadingThread();
+    // Changes to the first of dataFolders holding the data when the working folder has
+    // none; ends the program with a message naming every place looked in when none does.
+    void GoToDataFolder();
     void MountResources();
     void DropUnusedSharedImages();
 

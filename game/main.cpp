@@ -1,8 +1,17 @@
 // The game's entry point: one GameApp, started up, run until it is closed, destroyed.
 #include "game/GameApp.h"
 
+#include "platform/ProgramFolder.h"
+
 int main() {
     GameApp app;
+    // Started from another folder, the game looks for its data beside the program, then
+    // where an install put it (relative to the program, so a moved install still works),
+    // then in the tree it was built in.
+    const std::string programFolder = Quilo::ProgramFolder();
+    app.dataFolders = {programFolder,
+                       programFolder.empty() ? "" : programFolder + "/" ZUBBOS_DATA_FROM_PROGRAM,
+                       ZUBBOS_INSTALLED_DATA_DIR, ZUBBOS_BUILT_DATA_DIR};
     app.Init();
     app.Start();
     return 0;

@@ -496,6 +496,22 @@ void Window::CaptureMouse(bool on) {
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
+namespace {
+
+// A box is only worth showing where someone can see it: not on the invisible video
+// drivers (chosen, or already running), and only when there is a display to show it on.
+bool BoxCanBeSeen() {
+    const auto invisible = [](const char* driver) {
+        return driver &&
+               (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0);
+    };
+    if (const char* running = SDL_GetCurrentVideoDriver()) return !invisible(running);
+    if (invisible(SDL_getenv("SDL_VIDEODRIVER"))) return false;
+    return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+} // namespace
+
 MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
                                 const std::string& caption, const std::string& text,
                                 const Window* owner) {
@@ -529,7 +545,7 @@ MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
         box.buttons = ok;
     }
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return Answer::None;
+    if (!BoxCanBeSeen() || SDL_ShowMessageBox(&box, &pressed) != 0) return Answer::None;
     // Closing the box without a button is the refusal.
     return pressed < 0 ? refusal : Answer(pressed);
 }

@@ -1,21 +1,51 @@
 // zubbos-assetgen: writes the game's generated data tree (pictures, sounds) into the
 // folder given on the command line. Every output is deterministic. Jobs run on up to
 // two threads; any failed job makes the program report it and exit with status 1.
+#include "picture/Icon.h"
 #include "picture/Palette.h"
 #include "picture/Pictures.h"
 #include "sound/Sounds.h"
 #include "sound/VorbisWriter.h"
+#include "tools/common/FaceLookup.h"
+#include "tools/common/ToolHelp.h"
 
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+constexpr Quilo::Tools::ToolInfo kTool = {
+    "zubbos-assetgen", "usage: zubbos-assetgen DATA_DIR",
+    "Generates the game's pictures (DATA_DIR/Gfx), its mastered sounds (DATA_DIR/Sfx)\n"
+    "and its desktop icons (DATA_DIR/Icons). Every run writes the same bytes on every\n"
+    "machine. The text on the pictures is set in DejaVu faces found through fontconfig\n"
+    "(Debian packages fonts-dejavu-core and fonts-dejavu-extra). The build runs it; the\n"
+    "fonts come from zubbos-fontmake.\n"
+    "\n"
+    "  DATA_DIR   the data folder to write into; created when missing\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be made, 2 bad usage.\n"
+    "Example: zubbos-assetgen Data\n"};
+
+// Every face is checked before any work, so a missing package is named at once rather
+// than after the sounds have been rendered.
+bool FacesInstalled() {
+    bool ok = true;
+    for (const Quilo::Tools::RequiredFace& face : Quilo::Tools::RequiredFaces()) {
+        std::string error;
+        if (!Quilo::Tools::FindFaceFile(face.name, error).empty()) continue;
+        std::fprintf(stderr, "zubbos-assetgen: %s\n", error.c_str());
+        ok = false;
+    }
+    return ok;
+}
 
 struct Job {
     std::string name;
@@ -49,6 +79,18 @@ std::vector<Job> PictureJobs(const std::filesystem::path& gfx) {
     return jobs;
 }
 
+// The desktop icon at the sizes an install puts into the icon theme.
+std::vector<Job> IconJobs(const std::filesystem::path& icons) {
+    std::vector<Job> jobs;
+    for (const int size : {48, 128, 256}) {
+        const std::string path = (icons / ("zubbos3-" + std::to_string(size) + ".png")).string();
+        jobs.push_back({path, [path, size] {
+                            return assetgen::WritePicture(assetgen::MakeIcon(size), path);
+                        }});
+    }
+    return jobs;
+}
+
 bool RunAll(const std::vector<Job>& jobs) {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> ok{true};
@@ -74,26 +116,25 @@ bool RunAll(const std::vector<Job>& jobs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::printf("usage: zubbos-assetgen DATA_DIR\n"
-                    "Writes the game's pictures into DATA_DIR/Gfx and its mastered sounds into\n"
-                    "DATA_DIR/Sfx. Every run writes the same bytes.\n");
-        return 0;
-    }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zubbos-assetgen DATA_DIR\n");
-        return 2;
-    }
+    if (const std::optional<int> status = Quilo::Tools::AnswerHelpOrVersion(kTool, argc, argv))
+        return *status;
+    if (argc != 2) return Quilo::Tools::UsageError(kTool, "");
+    if (Quilo::Tools::LooksLikeOption(argv[1]))
+        return Quilo::Tools::UsageError(kTool, std::string("unknown option ") + argv[1]);
+    if (!FacesInstalled()) return 1;
     const std::filesystem::path data = argv[1];
-    std::error_code error;
-    std::filesystem::create_directories(data / "Sfx", error);
-    std::filesystem::create_directories(data / "Gfx", error);
-    if (error) {
-        std::fprintf(stderr, "zubbos-assetgen: cannot create %s: %s\n", data.c_str(),
-                     error.message().c_str());
-        return 1;
+    for (const char* folder : {"Sfx", "Gfx", "Icons"}) {
+        std::error_code error;
+        std::filesystem::create_directories(data / folder, error);
+        if (error) {
+            std::fprintf(stderr, "zubbos-assetgen: cannot create %s: %s\n", (data / folder).c_str(),
+                         error.message().c_str());
+            return 1;
+        }
     }
     std::vector<Job> jobs = PictureJobs(data / "Gfx");
+    for (Job& job : IconJobs(data / "Icons"))
+        jobs.push_back(std::move(job));
     for (Job& job : SoundJobs(data / "Sfx"))
         jobs.push_back(std::move(job));
     return RunAll(jobs) ? 0 : 1;

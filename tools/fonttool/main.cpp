@@ -3,28 +3,44 @@
 // zubbos-fonttool render --sys FACE POINTS TEXT OUT.png [--color C] [--background C]
 // Draws TEXT into a PNG just large enough for it (colours 0xAARRGGBB; black text on a
 // transparent background by default). Descriptor errors are printed as the application
-// shows them; any error exits 1.
+// shows them. A failed job exits 1, bad usage 2.
 #include "graphics/Graphics.h"
 #include "graphics/ImageFile.h"
 #include "graphics/ImageFont.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/StandaloneFontHost.h"
 #include "graphics/SysFont.h"
+#include "tools/common/ToolHelp.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr Quilo::Tools::ToolInfo kTool = {
+    "zubbos-fonttool",
     "usage: zubbos-fonttool render DESCRIPTOR TEXT OUT.png [--point N] [--tags a,b]\n"
     "                              [--color 0xAARRGGBB] [--background 0xAARRGGBB]\n"
-    "       zubbos-fonttool render --sys FACE POINTS TEXT OUT.png [--color C] [--background C]\n";
+    "       zubbos-fonttool render --sys FACE POINTS TEXT OUT.png [--color C] [--background C]",
+    "Draws TEXT with one of the game's bitmap fonts (a font descriptor) or a system font\n"
+    "into a PNG just large enough for it, to check a font without starting the game.\n"
+    "\n"
+    "  DESCRIPTOR           a font descriptor file, e.g. Data/fonts/Foo24.txt; its errors\n"
+    "                       are printed as the game would show them\n"
+    "  --sys FACE POINTS    a system font by face name and point size instead\n"
+    "  --point N            the descriptor's point size to use\n"
+    "  --tags a,b           tags to switch on for the descriptor's layers\n"
+    "  --color C            the text colour, 0xAARRGGBB (default opaque black)\n"
+    "  --background C       the background, 0xAARRGGBB (default transparent)\n"
+    "\n"
+    "Exit status: 0 done, 1 the font or the picture failed, 2 bad usage.\n"
+    "Example: zubbos-fonttool render Data/fonts/Foo24.txt \"Hello\" hello.png\n"};
 
 struct Request {
     std::string descriptor;
@@ -133,16 +149,12 @@ Quilo::Rect TextBounds(Quilo::Font& font, const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace Quilo;
-    if (argc < 2 || std::strcmp(argv[1], "render") != 0) {
-        std::fputs(kUsage, stderr);
-        return 1;
-    }
+    if (const std::optional<int> status = Tools::AnswerHelpOrVersion(kTool, argc, argv))
+        return *status;
+    if (argc < 2 || std::strcmp(argv[1], "render") != 0) return Tools::UsageError(kTool, "");
     Request request;
     std::string error;
-    if (!ParseRequest(argc, argv, request, error)) {
-        std::fputs(kUsage, stderr);
-        return Fail(error);
-    }
+    if (!ParseRequest(argc, argv, request, error)) return Tools::UsageError(kTool, error);
 
     bool descriptorFailed = false;
     StandaloneFontHost host([&](const std::string& message) {

@@ -1,7 +1,6 @@
 // zubbos-playsim: plays one level headless and prints the play state after every tick.
-//   zubbos-playsim --level N [--harder] [--script FILE] [--ticks T]
-//                  [--png-at T1,T2,... --out DIR]
-// Run from the folder holding Data/ to draw with the game's pictures and fonts.
+// The game data is found as the game finds it: in the working folder, else in the built
+// or installed data folder.
 #include "game/GameState.h"
 #include "game/StateJson.h"
 #include "game/play/PlaySession.h"
@@ -9,13 +8,20 @@
 #include "graphics/ImageFile.h"
 #include "graphics/MemoryImage.h"
 
+#include "framework/DataFolder.h"
+#include "platform/ProgramFolder.h"
+#include "tools/common/ToolHelp.h"
+
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -31,11 +37,33 @@ struct Arguments {
     std::string outDir;
 };
 
+constexpr Quilo::Tools::ToolInfo kTool = {
+    "zubbos-playsim",
+    "usage: zubbos-playsim --level N [--harder] [--script FILE] [--ticks T]\n"
+    "                      [--png-at T1,T2,... --out DIR]",
+    "Plays one level of the game headless, on the game's own rules and pictures, and\n"
+    "prints the play state after every tick as one JSON line (tick, screen, phase,\n"
+    "countdown, creatures, ...). Used to prove level scripts and to catch regressions.\n"
+    "\n"
+    "  --level N         the level, 1 to 3 (required)\n"
+    "  --harder          the harder difficulty\n"
+    "  --script FILE     pointer events to play, one per line:\n"
+    "                      TICK move X Y | TICK ldown | TICK lup | TICK rdown | TICK rup\n"
+    "                    TICK counts from 0; X, Y are game pixels (1024 x 768); blank lines\n"
+    "                    and lines starting with # are skipped; a bad line fails the run\n"
+    "  --ticks T         how many ticks to play (default 20000, at 100 ticks a second)\n"
+    "  --png-at T1,...   also write the frame drawn at these ticks as DIR/tickT.png;\n"
+    "                    ticks at or beyond --ticks are never reached and are skipped\n"
+    "  --out DIR         the folder for those pictures; it must already exist\n"
+    "\n"
+    "The game data (main.pak or Data/) is taken from the working folder, else from the\n"
+    "built or installed data folder; without it the run fails.\n"
+    "Exit status: 0 done, 1 the script, data or a picture failed, 2 bad usage.\n"
+    "Example: zubbos-playsim --level 1 --script tests/game/scripts/level1.txt \\\n"
+    "             --png-at 500 --out /tmp\n"};
+
 int Usage(const std::string& problem) {
-    std::cerr << "zubbos-playsim: " << problem << "\n"
-              << "usage: zubbos-playsim --level N [--harder] [--script FILE] [--ticks T] "
-                 "[--png-at T1,T2,... --out DIR]\n";
-    return 2;
+    return Quilo::Tools::UsageError(kTool, problem);
 }
 
 bool ParseInt(std::string_view text, int32_t low, int32_t high, int32_t& value) {
@@ -75,6 +103,9 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
             args.harder = true;
             continue;
         }
+        if (option != "--level" && option != "--script" && option != "--ticks" &&
+            option != "--png-at" && option != "--out")
+            return "unknown option " + std::string(option);
         if (i + 1 >= argc) return "missing value after " + std::string(option);
         const std::string_view value = argv[++i];
         int32_t number = 0;
@@ -89,24 +120,52 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
             args.ticks = number;
         } else if (option == "--png-at") {
             if (!ParseTickList(value, args.pngTicks)) return "--png-at needs ticks like 0,50,100";
-        } else if (option == "--out") {
-            args.outDir = value;
         } else {
-            return "unknown option " + std::string(option);
+            args.outDir = value;
         }
     }
     if (!haveLevel) return "--level is required";
     if (!args.pngTicks.empty() && args.outDir.empty()) return "--png-at needs --out DIR";
+    std::error_code error;
+    if (!args.outDir.empty() && !std::filesystem::is_directory(args.outDir, error))
+        return "--out " + args.outDir + " is not an existing folder";
     return {};
+}
+
+// Makes the paths the user gave absolute, so that they still hold after changing to the
+// data folder.
+void AnchorPaths(Arguments& args) {
+    std::error_code error;
+    if (!args.script.empty()) args.script = std::filesystem::absolute(args.script, error).string();
+    if (!args.outDir.empty()) args.outDir = std::filesystem::absolute(args.outDir, error).string();
+}
+
+// Changes to the folder holding the game data, as the game does when started elsewhere.
+bool GoToGameData() {
+    const std::string program = Quilo::ProgramFolder();
+    const Quilo::DataFolderSearch search = Quilo::FindDataFolder({program, ZUBBOS_BUILT_DATA_DIR});
+    if (search.found.empty() || chdir(search.found.c_str()) != 0) {
+        std::cerr << "zubbos-playsim: " << Quilo::DescribeMissingData(search) << "\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = Quilo::Tools::AnswerHelpOrVersion(kTool, argc, argv))
+        return *status;
     Arguments args;
     if (const std::string problem = ParseArguments(argc, argv, args); !problem.empty()) {
         return Usage(problem);
     }
+    for (const int32_t tick : args.pngTicks)
+        if (tick >= args.ticks)
+            std::cerr << "zubbos-playsim: --png-at " << tick << " is at or beyond --ticks "
+                      << args.ticks << " and is skipped\n";
+    AnchorPaths(args);
+    if (!GoToGameData()) return 1;
 
     std::vector<ScriptEvent> events;
     if (!args.script.empty()) {

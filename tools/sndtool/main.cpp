@@ -12,37 +12,42 @@
 #include "audio/WaveFile.h"
 #include "files/AtomicFile.h"
 #include "platform/AudioMixer.h"
+#include "tools/common/ToolHelp.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr const char* kUsage = "usage: zubbos-sndtool decode FILE OUT.wav\n"
-                               "       zubbos-sndtool play FILE [--loop-seconds N]\n"
-                               "       zubbos-sndtool stats FILE...\n";
+constexpr Quilo::Tools::ToolInfo kTool = {
+    "zubbos-sndtool",
+    "usage: zubbos-sndtool decode FILE OUT.wav\n"
+    "       zubbos-sndtool play FILE [--loop-seconds N]\n"
+    "       zubbos-sndtool stats FILE...",
+    "Runs the game's sound readers and music player from the command line.\n"
+    "\n"
+    "  decode FILE OUT.wav          loads FILE (WAVE, AU, Ogg Vorbis or MP3; extension\n"
+    "                               optional) as the sound manager does and writes its\n"
+    "                               samples as a plain WAVE file\n"
+    "  play FILE                    plays FILE as a song (a module, Ogg or MP3) once\n"
+    "  --loop-seconds N             ... or looping for N seconds (at most a day)\n"
+    "  stats FILE...                one line per file: length, sample and true peak,\n"
+    "                               integrated and loudest 400 ms loudness (BS.1770), DC\n"
+    "                               offset, peak of the last 5 ms, samples at full scale,\n"
+    "                               share of energy in 1-4 kHz, and for sounds of 20 s or\n"
+    "                               more (tunes, measured as loops) the share of 2 s\n"
+    "                               windows that repeat almost exactly elsewhere\n"
+    "\n"
+    "Exit status: 0 done, 1 the sound could not be loaded, played or written, 2 bad usage.\n"
+    "Example: zubbos-sndtool play Data/Sfx/Title.ogg --loop-seconds 10\n"};
 
 int Usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
-}
-
-int Help() {
-    std::fputs(kUsage, stdout);
-    std::fputs("\n"
-               "decode  writes the samples the game would play as a plain WAVE file\n"
-               "play    plays a song once, or looping for N seconds\n"
-               "stats   one line per file: length, sample and true peak, integrated and\n"
-               "        loudest 400 ms loudness (BS.1770), DC offset, peak of the last 5 ms,\n"
-               "        samples at full scale, share of energy in 1-4 kHz, and for sounds of\n"
-               "        20 s or more (tunes, measured as loops) the share of 2 s windows\n"
-               "        that repeat almost exactly elsewhere\n",
-               stdout);
-    return 0;
+    return Quilo::Tools::UsageError(kTool, "");
 }
 
 int Decode(const std::string& file, const std::string& out) {
@@ -106,8 +111,11 @@ int Play(const std::string& file, double loopSeconds) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
-        return Help();
+    if (const std::optional<int> status = Quilo::Tools::AnswerHelpOrVersion(kTool, argc, argv))
+        return *status;
+    for (int i = 1; i < argc; ++i)
+        if (Quilo::Tools::LooksLikeOption(argv[i]) && std::string(argv[i]) != "--loop-seconds")
+            return Quilo::Tools::UsageError(kTool, std::string("unknown option ") + argv[i]);
     if (argc < 3) return Usage();
     const std::string command = argv[1];
     if (command == "stats") return Stats(std::vector<std::string>(argv + 2, argv + argc));

@@ -1,9 +1,12 @@
 #include "picture/Text.h"
 
+#include "tools/common/FaceLookup.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -12,18 +15,32 @@
 namespace assetgen {
 namespace {
 
-const char* FacePath(Face face) {
+const char* FaceName(Face face) {
     switch (face) {
     case Face::Sans:
-        return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        return "DejaVu Sans:style=Book";
     case Face::SansBold:
-        return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        return "DejaVu Sans:style=Bold";
     case Face::SansBoldOblique:
-        return "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
+        return "DejaVu Sans:style=Bold Oblique";
     case Face::SerifBold:
-        return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+        return "DejaVu Serif:style=Bold";
     }
     return "";
+}
+
+// Looked up once for all of the generator's threads; an empty path (a face that is not
+// installed) makes every text on it fail, and the picture with it.
+const std::string& FacePath(Face face) {
+    static const std::array<std::string, 4> paths = [] {
+        std::array<std::string, 4> found;
+        for (Face each : {Face::Sans, Face::SansBold, Face::SansBoldOblique, Face::SerifBold}) {
+            std::string error;
+            found[size_t(each)] = Quilo::Tools::FindFaceFile(FaceName(each), error);
+        }
+        return found;
+    }();
+    return paths[size_t(face)];
 }
 
 struct LibraryDeleter {
@@ -42,7 +59,7 @@ class Typeface {
         if (FT_Init_FreeType(&library) != 0) return;
         library_.reset(library);
         FT_Face loaded = nullptr;
-        if (FT_New_Face(library, FacePath(face), 0, &loaded) != 0) return;
+        if (FT_New_Face(library, FacePath(face).c_str(), 0, &loaded) != 0) return;
         face_.reset(loaded);
         FT_Set_Pixel_Sizes(loaded, 0, FT_UInt(std::lround(size)));
     }

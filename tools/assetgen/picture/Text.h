@@ -1,5 +1,5 @@
 // Text: labels and paragraphs for the pictures, rendered with FreeType from the DejaVu
-// faces Debian installs (fonts-dejavu-core). Text gets an optional soft drop shadow and
+// faces, found through fontconfig. Text gets an optional soft drop shadow and
 // an outline so it stays readable on busy art. A face that cannot be loaded draws
 // nothing and reports false; the generator treats that as a failed picture.
 #pragma once

@@ -1,0 +1,26 @@
+// DataFolder: where a program's data is when it is not in the working folder. Game data
+// paths are relative to the working folder; a program started from elsewhere (a desktop
+// menu, a terminal in the home folder) changes to the first of its known data folders
+// that holds the data, and reports every place it looked when none does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Quilo {
+
+// True when folder holds the game data: the archive "main.pak" or a "Data" folder.
+bool HoldsGameData(const std::string& folder);
+
+struct DataFolderSearch {
+    std::string found;                 // the first candidate holding the data, or empty
+    std::vector<std::string> lookedIn; // every folder looked in, in order
+};
+
+// Looks in the working folder, then in each candidate in order (empty ones skipped).
+DataFolderSearch FindDataFolder(const std::vector<std::string>& candidates);
+
+// The sentence naming the places looked in, for the error shown when nothing was found.
+std::string DescribeMissingData(const DataFolderSearch& search);
+
+} // namespace Quilo

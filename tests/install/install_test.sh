@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and starts the installed game from another
+# folder, headless: it must find its data under the prefix (its working folder becomes
+# PREFIX/share/zubbos3), run, and end cleanly on SIGTERM.
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+game=""
+cleanup() {
+  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+prefix=$scratch/prefix
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for file in bin/zubbos3 share/zubbos3/main.pak share/zubbos3/Data/Sfx/Title.ogg \
+            share/applications/zubbos3.desktop \
+            share/icons/hicolor/48x48/apps/zubbos3.png \
+            share/icons/hicolor/256x256/apps/zubbos3.png; do
+  [ -s "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+grep -q '^Exec=zubbos3$' "$prefix/share/applications/zubbos3.desktop"
+
+mkdir -p "$scratch/home/config"
+cd /
+env HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/config" \
+    XDG_DATA_HOME="$scratch/home/data" XDG_RUNTIME_DIR="$scratch/home" \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$prefix/bin/zubbos3" >"$scratch/out.txt" 2>&1 &
+game=$!
+
+# The game changes to its data folder before it opens the window.
+expected=$(cd "$prefix/share/zubbos3" && pwd -P)
+for _ in $(seq 100); do
+  [ "$(readlink "/proc/$game/cwd" 2>/dev/null)" = "$expected" ] && break
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+cwd=$(readlink "/proc/$game/cwd" 2>/dev/null || echo "(ended)")
+sleep 3
+kill -TERM "$game" 2>/dev/null || true
+status=0
+wait "$game" || status=$?
+game=""
+if [ "$cwd" != "$expected" ] || [ "$status" -ne 0 ] || grep -q "Cannot find\|cannot\|damaged" "$scratch/out.txt"; then
+  echo "working folder: $cwd (expected $expected), exit status $status"
+  cat "$scratch/out.txt"
+  exit 1
+fi
+echo "the installed game ran from $expected"
