@@ -18,6 +18,26 @@ constexpr bool IsRightClick(int clickCode) {
     return clickCode < 0;
 }
 
+void Press(bool& down, Board::ReleaseHold& hold) {
+    down = true;
+    hold = {false, false};
+}
+
+void Release(bool& down, Board::ReleaseHold& hold) {
+    if (down && !hold.pressSeen)
+        hold.releaseHeld = true;
+    else
+        down = false;
+}
+
+// At the start of an update: a held release takes effect once an earlier update has
+// seen its press.
+void ApplyHeldRelease(bool& down, Board::ReleaseHold& hold) {
+    if (!hold.releaseHeld || !hold.pressSeen) return;
+    down = false;
+    hold.releaseHeld = false;
+}
+
 void DrawPicture(Quilo::Graphics& g, const std::unique_ptr<Quilo::MemoryImage>& picture, int32_t x,
                  int32_t y) {
     if (picture) g.DrawImage(*picture, x, y);
@@ -31,6 +51,8 @@ Board::~Board() = default;
 
 void Board::Update() {
     Widget::Update();
+    ApplyHeldRelease(leftDown, leftHold);
+    ApplyHeldRelease(rightDown, rightHold);
     switch (gameState.screen) {
     case Screen::Publisher:
         UpdatePublisherScreen(*this);
@@ -65,6 +87,8 @@ void Board::Update() {
             ++timer.now;
         AdvancePlayCounters();
     }
+    leftHold.pressSeen = true;
+    rightHold.pressSeen = true;
     Invalidate();
 }
 
@@ -118,15 +142,15 @@ void Board::MouseDragged(int px, int py) {
 void Board::MousePressed(int px, int py, int clickCode) {
     Widget::MousePressed(px, py, clickCode);
     if (IsLeftClick(clickCode))
-        leftDown = true;
+        Press(leftDown, leftHold);
     else if (IsRightClick(clickCode))
-        rightDown = true;
+        Press(rightDown, rightHold);
 }
 
 void Board::MouseReleased(int px, int py, int clickCode) {
     Widget::MouseReleased(px, py, clickCode);
     if (IsLeftClick(clickCode))
-        leftDown = false;
+        Release(leftDown, leftHold);
     else if (IsRightClick(clickCode))
-        rightDown = false;
+        Release(rightDown, rightHold);
 }

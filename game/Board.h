@@ -79,6 +79,15 @@ class Board : public Quilo::Widget {
     // A left / right press that no button has consumed yet.
     bool leftDown = false;
     bool rightDown = false;
+    // A quick click (press and release between two updates) would be gone before any
+    // screen looked: its release is held back until one update and its repaint have seen
+    // the press. A release after that acts at once.
+    struct ReleaseHold {
+        bool pressSeen = true;
+        bool releaseHeld = false;
+    };
+    ReleaseHold leftHold;
+    ReleaseHold rightHold;
     std::array<BoardTimer, kBoardTimerCount> timers{};
     // The current screen's full-screen picture, replaced on every screen change.
     std::unique_ptr<Quilo::MemoryImage> background;

@@ -25,11 +25,27 @@ TEST_F(BoardTest, ClickCodesSetAndClearThePendingPresses) {
         board.MousePressed(10, 20, c.clickCode);
         EXPECT_EQ(board.leftDown, c.left) << "code " << c.clickCode;
         EXPECT_EQ(board.rightDown, c.right) << "code " << c.clickCode;
+        Run(); // an update sees the press (no button lies under the pointer)
         board.leftDown = board.rightDown = true;
         board.MouseReleased(10, 20, c.clickCode);
         EXPECT_EQ(board.leftDown, !c.left) << "code " << c.clickCode;
         EXPECT_EQ(board.rightDown, !c.right) << "code " << c.clickCode;
         board.leftDown = board.rightDown = false;
+    }
+}
+
+TEST_F(BoardTest, AQuickClickLastsForOneUpdateAndItsRepaint) {
+    Board& board = GetBoard();
+    for (const int clickCode : {1, -1}) {
+        bool& down = clickCode > 0 ? board.leftDown : board.rightDown;
+        // Press and release between two updates: the release waits for an update.
+        board.MousePressed(10, 20, clickCode);
+        board.MouseReleased(10, 20, clickCode);
+        EXPECT_TRUE(down) << "code " << clickCode;
+        Run();
+        EXPECT_TRUE(down) << "the update's repaint still sees it, code " << clickCode;
+        Run();
+        EXPECT_FALSE(down) << "gone after one update, code " << clickCode;
     }
 }
 
