@@ -52,9 +52,9 @@ class Clicker : public Quilo::Widget {
     void Click() {
         clickedAt_ = steady_clock::now();
         std::string title = app_.title;
-        const char* argv[] = {"xdotool", "search", "--sync", "--name", title.c_str(),
-                              "mousemove", "--window", "%1", "320", "713", "click", "1",
-                              nullptr};
+        const char* argv[] = {"xdotool",   "search",   "--sync", "--name", title.c_str(),
+                              "mousemove", "--window", "%1",     "320",    "713",
+                              "click",     "1",        nullptr};
         if (posix_spawnp(&xdotool_, "xdotool", nullptr, nullptr, const_cast<char**>(argv),
                          environ) != 0)
             xdotool_ = -1;

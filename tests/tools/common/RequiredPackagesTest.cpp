@@ -22,7 +22,8 @@ bool OnPath(const std::string& program) {
     std::string folder;
     while (std::getline(folders, folder, ':')) {
         std::error_code error;
-        if (!folder.empty() && std::filesystem::exists(std::filesystem::path(folder) / program, error))
+        if (!folder.empty() &&
+            std::filesystem::exists(std::filesystem::path(folder) / program, error))
             return true;
     }
     return false;

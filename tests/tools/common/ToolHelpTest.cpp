@@ -64,7 +64,8 @@ TEST(ToolHelpTest, AnUnknownOptionIsBadUsage) {
         const Outcome refused = RunTool(tool, "--frobnicate", true);
         EXPECT_EQ(refused.status, 2) << Name(tool) << ":\n" << refused.out;
         EXPECT_NE(refused.out.find("usage: " + Name(tool)), std::string::npos) << refused.out;
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "--frobnicate"))
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::temp_directory_path() / "--frobnicate"))
             << Name(tool) << " took the option for a file";
     }
 }
