@@ -6,6 +6,7 @@
 #include "graphics/DDInterface.h"
 #include "graphics/ImageRegistry.h"
 
+#include <mutex>
 #include <set>
 
 namespace Quilo {
@@ -20,6 +21,13 @@ class ImageSet : public ImageRegistry {
     const NativeDisplay* GetNativeDisplay() const override { return &display_; }
 
     size_t Count();
+    // Calls visit(MemoryImage&) for every live image, holding the display's lock: images
+    // can neither appear nor go away meanwhile.
+    template <typename Visit> void ForEach(Visit visit) {
+        const std::lock_guard lock(display_.GetCriticalSection());
+        for (MemoryImage* image : images_)
+            visit(*image);
+    }
 
   private:
     DDInterface& display_;

@@ -4,6 +4,8 @@
 
 #include "audio/MusicInterface.h"
 #include "framework/DemoCommand.h"
+#include "framework/FpsDisplay.h"
+#include "framework/PerfTimer.h"
 #include "graphics/DDInterface.h"
 #include "platform/Window.h"
 
@@ -192,6 +194,7 @@ bool ZurerEzaBase::TryUpdate() {
 }
 
 void ZurerEzaBase::UpdateOnce() {
+    const PerfTimer::Scope timing(perfTimer_.get(), PerfTimer::Phase::Update);
     ++updateCount;
     if (!minimized_ && widgetManager_->UpdateTick()) ++dirtyUpdateCount;
     // The game advances play while it paints; a demo run paints after every update so
@@ -213,8 +216,16 @@ bool ZurerEzaBase::DrawIfDirty() {
         return false;
     }
     const uint32_t drawStart = clock_.Ticks();
+    if (fpsDisplay_) {
+        fpsDisplay_->CountFrame(drawStart, fpsMode, widgetManager_->LastPointerX(),
+                                widgetManager_->LastPointerY());
+    }
     drawing_ = true;
-    const bool drew = widgetManager_->PaintScreen() || std::exchange(paintedSinceDraw_, false);
+    bool drew = false;
+    {
+        const PerfTimer::Scope timing(perfTimer_.get(), PerfTimer::Phase::Draw);
+        drew = widgetManager_->PaintScreen() || std::exchange(paintedSinceDraw_, false);
+    }
     drawing_ = false;
     uint32_t now = clock_.Ticks();
     const bool skip = (!drew && now - lastDrawTick_ < kMaxDrawGapMs && !forceDraw_) ||
@@ -228,9 +239,15 @@ bool ZurerEzaBase::DrawIfDirty() {
     lastDrawSkipped_ = false;
     drawTimeMs += int(now - drawStart);
 
+    if (fpsDisplay_ && widgetManager_->GetScreenImage())
+        fpsDisplay_->DrawOnto(*widgetManager_->GetScreenImage(), width, height);
+
     if (waitForVSync && softVSync && isWindowed && window_) now = WaitForRefresh(now);
     lastDrawTick_ = now;
-    Present();
+    {
+        const PerfTimer::Scope timing(perfTimer_.get(), PerfTimer::Phase::Present);
+        Present();
+    }
     const uint32_t presented = clock_.Ticks();
     AccumulatePendingTime(presented);
     presentTimeMs = int(presented - now);

@@ -10,8 +10,11 @@
 #include "framework/DataFolder.h"
 #include "framework/DemoRecorder.h"
 #include "framework/Dialog.h"
+#include "framework/FpsDisplay.h"
 #include "framework/ImageSet.h"
+#include "framework/PerfTimer.h"
 #include "framework/ScreenSaverLog.h"
+#include "framework/Screenshot.h"
 #include "framework/UrlLaunch.h"
 #include "framework/WindowDisplayAdapter.h"
 #include "graphics/DDImage.h"
@@ -21,6 +24,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cmath>
@@ -380,7 +384,9 @@ void ZurerEzaBase::ExitImmediately(int code) {
 
 double ZurerEzaBase::GetLoadingProgress() const {
     if (loadingFinished_.load()) return 1.0;
-    return 0.0;
+    const int total = loadingTasksTotal.load();
+    if (!loadingStarted_ || total <= 0) return 0.0;
+    return std::min(1.0, double(loadingTasksDone.load()) / double(total));
 }
 
 std::unique_ptr<MusicInterface> ZurerEzaBase::CreateMusicPlayer() {

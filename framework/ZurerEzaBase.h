@@ -43,12 +43,15 @@ enum class DemoCommandId : uint8_t;
 class SingleInstance;
 class DDImage;
 class DDInterface;
+struct DumpEntry;
+class FpsDisplay;
 class Dialog;
 class ImageSet;
 class MemoryImage;
 class WindowDisplayAdapter;
 class MusicInterface;
 class PakInterface;
+class PerfTimer;
 class ScreenSaverLog;
 class UrlLaunch;
 class SoundManager;
@@ -127,11 +130,32 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void OnNotifyMessage(uint64_t wParam, int64_t lParam);
     // Alt+Enter and Alt+R make no beep.
     virtual bool SwallowSysChar(int ch) const;
-    // Developer keys; false when the key was not consumed.
-    virtual bool DevKeyDown(int key) { return (void)key, false; }
+    // Developer keys (after Ctrl+Alt+D); false when the key was not consumed.
+    virtual bool DevKeyDown(int key);
     virtual bool DevKeyDownExtended(int key, bool ctrl, bool alt) {
         return (void)key, (void)ctrl, (void)alt, false;
     }
+
+    // --- Developer displays and tools (framework/DevKeys.cpp) ---
+    void ShowFps(bool on);
+    FpsDisplay* GetFpsDisplay() const { return fpsDisplay_.get(); }
+    // Writes the screen image to "_screenshots/image<N>.png" in the application-data
+    // folder; the file written, "" on failure.
+    std::string TakeScreenshot();
+    // Writes every registered image and "imagelist.html" to "_dump" in the
+    // application-data folder.
+    bool DumpRegisteredImages();
+    // The text of the "Video Stats" box.
+    std::string VideoStatsText();
+    // Sets the display's acceleration switch and re-initialises the display with it.
+    void SwitchAcceleration(bool on);
+    // Re-runs every font descriptor in fontFolder (errors through ShowError); true when
+    // all of them loaded.
+    virtual bool ReloadFontDescriptors();
+    // Rebuilds every registered image's chosen memory form after a display re-init.
+    virtual void ReinitialiseImages();
+    int fpsMode = 0; // 0 frames per second, 1 pointer position
+    std::string fontFolder = "Data/fonts";
 
     // --- Settings and command line ---
     virtual void LoadSettings();
@@ -280,7 +304,12 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     uint32_t LoadTick() const { return loadTick_; }
 
     // --- Loading ---
+    // 0.0 before the loading thread starts, then loadingTasksDone / loadingTasksTotal
+    // (capped at 1.0; 0.0 while the total is 0), 1.0 once loading finished.
     virtual double GetLoadingProgress() const;
+    // Set by LoadingWork (on the loading thread) as it goes.
+    std::atomic<int> loadingTasksDone{0};
+    std::atomic<int> loadingTasksTotal{0};
     bool LoadingFinished() const { return loadingFinished_.load(); }
 
     WidgetManager& GetWidgetManager() { return *widgetManager_; }
@@ -438,6 +467,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool systemPopupShowing_ = false;
     std::unique_ptr<ScreenSaverLog> screenSaverLog_;
     std::unique_ptr<UrlLaunch> urlLaunch_;
+    std::unique_ptr<FpsDisplay> fpsDisplay_; // null while the readout is off
+    std::unique_ptr<PerfTimer> perfTimer_;   // null while not measuring
+    std::vector<DumpEntry> CollectImageReports();
     // Settles a pending launch: on every timer tick and when the game lost activation.
     void CheckUrlLaunch(bool lostActivation);
     std::map<std::pair<std::string, std::string>, std::shared_ptr<MemoryImage>> sharedImages_;

@@ -59,6 +59,12 @@ class MemoryImage : public Image {
     bool HasAlpha() const { return hasAlpha_; }
     int GetBitsChangedCount() const { return bitsChangedCount_; }
     void SetSurfaceMode(bool hasTransparency, bool hasAlpha);
+    // SetSurfaceMode fixed the transparency flags.
+    bool IsSurfaceModeForced() const { return forcedMode_; }
+    // Which derived caches exist now (for memory reports).
+    bool HasNativeCopy() const { return nativeAlphaData_ != nullptr; }
+    bool HasAlphaRuns() const { return alphaRuns_ != nullptr; }
+    bool HasAdditiveRuns() const { return additiveRuns_ != nullptr; }
     void MarkVolatile(bool isVolatile) { volatile_ = isVolatile; }
     bool IsVolatile() const { return volatile_; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace Quilo {
@@ -23,6 +24,29 @@ void RunFor(TestApp& app, uint32_t ms) {
         if (app.clock.Ticks() >= end) app.Shutdown();
     };
     app.MainLoop();
+}
+
+TEST(MainLoop, LoadingProgressIsTheShareOfTasksDone) {
+    struct LoadingApp : TestApp {
+        void LoadingWork() override {
+            loadingTasksTotal = 4;
+            loadingTasksDone = 1;
+            reported = true;
+            while (!release)
+                std::this_thread::yield();
+            loadingTasksDone = 9; // more than announced: still at most 1
+        }
+        std::atomic<bool> reported{false};
+        std::atomic<bool> release{false};
+    } app;
+    EXPECT_EQ(app.GetLoadingProgress(), 0.0);
+    app.StartLoadingThread();
+    while (!app.reported)
+        std::this_thread::yield();
+    EXPECT_EQ(app.GetLoadingProgress(), 0.25);
+    app.release = true;
+    app.FinishLoading();
+    EXPECT_EQ(app.GetLoadingProgress(), 1.0);
 }
 
 TEST(MainLoop, RunsOneHundredUpdatesPerSecond) {

@@ -1,0 +1,209 @@
+// ZurerEzaBase: the developer keys, available after Ctrl+Alt+D: performance timer (F2),
+// frame-rate readout (F3, Shift+F3), video statistics (F8), acceleration switch (Shift+F8),
+// single steps and slow motion (F10, Shift+F10, Ctrl+F10), screenshots (F11), image dump
+// (Shift+F11) and a check of the font descriptors (Alt+R).
+#include "audio/SoundManager.h"
+#include "framework/FpsDisplay.h"
+#include "framework/ImageReport.h"
+#include "framework/ImageSet.h"
+#include "framework/PerfTimer.h"
+#include "framework/Screenshot.h"
+#include "framework/ZurerEzaBase.h"
+#include "graphics/DDInterface.h"
+#include "graphics/FontData.h"
+#include "graphics/MemoryImage.h"
+#include "platform/AppDataFolder.h"
+#include "platform/VirtualKeys.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+namespace Quilo {
+namespace {
+
+constexpr int kVkF2 = kVkF1 + 1;
+constexpr int kVkF3 = kVkF1 + 2;
+constexpr int kVkF8 = kVkF1 + 7;
+constexpr int kVkF10 = kVkF1 + 9;
+constexpr int kVkF11 = kVkF1 + 10;
+
+// There is no desktop-wide "menu command" sound to play here; the terminal bell is the
+// nearest thing a developer watching the output hears.
+void PlayMenuCommandSound() {
+    std::fputs("\a", stderr);
+}
+
+} // namespace
+
+bool ZurerEzaBase::DevKeyDown(int key) {
+    const WidgetManager& widgets = *widgetManager_;
+    const bool shift = widgets.IsKeyDown(kVkShift);
+    switch (key) {
+    case kVkF2:
+        if (perfTimer_) {
+            const std::string results = perfTimer_->Results();
+            perfTimer_.reset();
+            ShowMessageBox(results, "Perf Results");
+        } else {
+            DropUpdateBacklog();
+            perfTimer_ = std::make_unique<PerfTimer>();
+        }
+        return true;
+    case kVkF3:
+        if (shift) {
+            ShowFps(true);
+            fpsMode = (fpsMode + 1) % 2;
+        } else {
+            ShowFps(!fpsDisplay_);
+        }
+        return true;
+    case kVkF8:
+        if (shift) {
+            SwitchAcceleration(!Is3DAccelerated());
+            ShowMessageBox(std::string("3D-Mode: ") + (Is3DAccelerated() ? "ON" : "OFF"),
+                           "Mode Switch");
+        } else {
+            PlayMenuCommandSound();
+            ShowMessageBox(VideoStatsText(), "Video Stats");
+        }
+        return true;
+    case kVkF10:
+        if (widgets.IsKeyDown(kVkControl)) {
+            updateMultiplier = updateMultiplier == 0.25 ? 1.0 : 0.25;
+        } else if (shift) {
+            singleStepMode = 0;
+            DropUpdateBacklog();
+        } else {
+            singleStepMode = 1;
+        }
+        return true;
+    case kVkF11:
+        if (shift) {
+            DumpRegisteredImages();
+        } else {
+            TakeScreenshot();
+            DropUpdateBacklog();
+        }
+        return true;
+    case 'R':
+        if (!widgets.IsKeyDown(kVkMenu)) return false;
+        if (ReloadFontDescriptors()) PlayMenuCommandSound();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ZurerEzaBase::ShowFps(bool on) {
+    if (on == (fpsDisplay_ != nullptr)) return;
+    fpsDisplay_ = on ? std::make_unique<FpsDisplay>() : nullptr;
+    // The readout is drawn over the widgets: repaint them to take it away.
+    widgetManager_->InvalidateAll();
+}
+
+std::string ZurerEzaBase::TakeScreenshot() {
+    auto* screen = dynamic_cast<MemoryImage*>(widgetManager_->GetScreenImage());
+    if (!screen) return "";
+    return SaveScreenshot(AppDataFolder(fullCompanyName, productName), *screen);
+}
+
+std::vector<DumpEntry> ZurerEzaBase::CollectImageReports() {
+    std::vector<DumpEntry> entries;
+    if (!imageSet_) return entries;
+    const int bitCount = display_ ? display_->rgbBitCount : 32;
+    imageSet_->ForEach([&](MemoryImage& image) {
+        entries.push_back({&image, DescribeImage(image, bitCount)});
+    });
+    return entries;
+}
+
+bool ZurerEzaBase::DumpRegisteredImages() {
+    if (!display_) return false;
+    // Held throughout: no image may go away while it is written (writing makes new ones,
+    // which the lock lets this thread register).
+    const std::lock_guard lock(display_->GetCriticalSection());
+    return DumpImages(AppDataFolder(fullCompanyName, productName), CollectImageReports());
+}
+
+std::string ZurerEzaBase::VideoStatsText() {
+    std::string reason;
+    const bool supported = display_ && display_->Test3D(reason);
+    std::array<int, 4> counts{};
+    std::array<size_t, 4> bytes{};
+    size_t total = 0;
+    const std::vector<DumpEntry> entries = CollectImageReports();
+    for (const DumpEntry& entry : entries) {
+        for (size_t f = 0; f < counts.size(); ++f) {
+            if (entry.report.format != kImageFormats[f]) continue;
+            ++counts[f];
+            bytes[f] += entry.report.bytes;
+        }
+        total += entry.report.bytes;
+    }
+    size_t screenBytes = 0;
+    if (const Image* screen = widgetManager_->GetScreenImage())
+        screenBytes = size_t(screen->GetWidth()) * size_t(screen->GetHeight()) * 4;
+
+    char line[200];
+    std::snprintf(line, sizeof line, "3D-Mode is %s (3D is %s on this system)\r\n\r\n",
+                  Is3DAccelerated() ? "ON" : "OFF", supported ? "Supported" : "Unsupported");
+    std::string text = line;
+    std::snprintf(line, sizeof line, "Num Images: %d\r\n", int(entries.size()));
+    text += line;
+    std::snprintf(line, sizeof line, "Num Sounds: %d\r\n",
+                  soundManager_ ? soundManager_->CountSounds() : 0);
+    text += line;
+    // A software display: its only video memory is the screen image.
+    std::snprintf(line, sizeof line, "Video Memory: %s/%s KB\r\n",
+                  GroupThousands(screenBytes / 1024).c_str(),
+                  GroupThousands(screenBytes / 1024).c_str());
+    text += line;
+    std::snprintf(line, sizeof line, "Texture Memory: %s KB\r\n", GroupThousands(0).c_str());
+    text += line;
+    for (size_t f = 0; f < counts.size(); ++f) {
+        std::snprintf(line, sizeof line, "%s: %d - %s KB\r\n", kImageFormats[f], counts[f],
+                      GroupThousands(bytes[f] / 1024).c_str());
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "Total: %s KB\r\n", GroupThousands(total / 1024).c_str());
+    return text + line;
+}
+
+void ZurerEzaBase::ReinitialiseImages() {
+    if (imageSet_) imageSet_->ForEach([](MemoryImage& image) { image.Reinitialise(); });
+}
+
+void ZurerEzaBase::SwitchAcceleration(bool on) {
+    if (!display_) return;
+    display_->SetAccelerationEnabled(on);
+    widgetManager_->SetScreenImage(nullptr);
+    if (SetupDisplay() != 0) {
+        ShowError(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
+                  display_->GetLastError());
+        ExitImmediately(1);
+    }
+    ReinitialiseImages();
+    widgetManager_->SetScreenImage(&display_->GetScreenImage());
+    widgetManager_->InvalidateAll();
+}
+
+bool ZurerEzaBase::ReloadFontDescriptors() {
+    std::error_code error;
+    bool allLoaded = true;
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fontFolder, error)) {
+        if (entry.path().extension() != ".txt") continue;
+        FontData font;
+        // Errors of the descriptor are shown through ShowError, with file and line.
+        font.Load(this, entry.path().string());
+        allLoaded = font.IsInitialised() && allLoaded;
+        ++checked;
+    }
+    std::fprintf(stderr, "Font descriptors in %s: %d read, %s\n", fontFolder.c_str(), checked,
+                 allLoaded ? "all good" : "with errors");
+    return allLoaded && checked > 0;
+}
+
+} // namespace Quilo
