@@ -289,6 +289,7 @@ void ZurerEzaBase::Present() {
     lastPresentRetryTick_ = now;
     widgetManager_->SetScreenImage(nullptr);
     if (SetupDisplay() == 0) {
+        ReinitialiseImages();
         widgetManager_->SetScreenImage(&display_->GetScreenImage());
         widgetManager_->InvalidateAll();
         DropUpdateBacklog();

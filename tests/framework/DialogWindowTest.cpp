@@ -3,6 +3,7 @@
 // answered with its YES button, while clicks below it go nowhere.
 #include "framework/Dialog.h"
 #include "framework/ZurerEzaBase.h"
+#include "graphics/Graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,10 @@ class DialogWindowApp : public ZurerEzaBase {
     // Everything below the dialog: counts the presses that reach it.
     struct Backdrop : Widget {
         explicit Backdrop(DialogWindowApp& owner) : app(owner) {}
+        void Draw(Graphics& g) override {
+            g.SetColor({40, 60, 90, 255});
+            g.FillRect(0, 0, width, height);
+        }
         void MousePressed(int, int, int, int) override { ++app.backdropPresses; }
         // Tells the pointer thread where things are, once per update.
         void Update() override {
