@@ -60,6 +60,10 @@ std::optional<PcmSound> ReadWave(std::span<const uint8_t> bytes, const FileTimeL
             SDL_Log("WAVE chunk \"%.4s\" runs past the end of the file", id);
             return std::nullopt;
         }
+        // RIFF pads an odd-sized chunk to an even length with a zero byte; some writers
+        // (our own cache files among them) leave it out. A chunk id never starts with a
+        // zero byte, so a zero here is the pad.
+        if (size % 2 == 1 && !in.AtEnd() && bytes[in.Offset()] == 0) in.Skip(1);
         ByteReader fields(chunk);
         if (tag == "fmt ") {
             uint16_t formatTag = 0, channels = 0, blockAlign = 0, bits = 0;

@@ -2,14 +2,17 @@
 
 #include <cassert>
 #include <csignal>
+#include <iterator>
 
 namespace Quilo {
 namespace {
 
 volatile std::sig_atomic_t gCloseRaised = 0;
 bool gInstalled = false;
-struct sigaction gPreviousInt {};
-struct sigaction gPreviousTerm {};
+// SIGHUP comes when the terminal closes or the session ends: a request to close like any
+// other, so the settings are saved.
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gPrevious[std::size(kCloseSignals)]{};
 
 extern "C" void OnCloseSignal(int) {
     gCloseRaised = 1;
@@ -24,13 +27,13 @@ CloseSignals::CloseSignals() {
     struct sigaction action {};
     action.sa_handler = OnCloseSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &gPreviousInt);
-    sigaction(SIGTERM, &action, &gPreviousTerm);
+    for (size_t i = 0; i < std::size(kCloseSignals); ++i)
+        sigaction(kCloseSignals[i], &action, &gPrevious[i]);
 }
 
 CloseSignals::~CloseSignals() {
-    sigaction(SIGINT, &gPreviousInt, nullptr);
-    sigaction(SIGTERM, &gPreviousTerm, nullptr);
+    for (size_t i = 0; i < std::size(kCloseSignals); ++i)
+        sigaction(kCloseSignals[i], &gPrevious[i], nullptr);
     gInstalled = false;
 }
 

@@ -1,5 +1,5 @@
-// CloseSignals: SIGINT and SIGTERM ask the program to close, like the window's close
-// button. While a CloseSignals object lives, those signals only raise a flag that the
+// CloseSignals: SIGINT, SIGTERM and SIGHUP ask the program to close, like the window's
+// close button. While a CloseSignals object lives, those signals only raise a flag that the
 // main loop polls with Raised(); the previous handlers come back on destruction.
 // One object at a time per process (asserted).
 #pragma once

@@ -111,6 +111,13 @@ TEST(SoundDecodersTest, WaveHeaderRules) {
     keyed.insert(keyed.end(), data.begin(), data.end());
     EXPECT_EQ(DecodeWave(wave(keyed))->samples, (std::vector<uint8_t>{0xFE, 0xFD, 0xFC, 0xFB}));
 
+    // An odd-sized chunk followed by its pad byte, as RIFF writes it.
+    std::vector<uint8_t> padded = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    padded.insert(padded.end(), data.begin(), data.end());
+    const auto afterPad = DecodeWave(wave(padded));
+    ASSERT_TRUE(afterPad.has_value());
+    EXPECT_EQ(afterPad->samples, (std::vector<uint8_t>{1, 2, 3, 4}));
+
     std::vector<uint8_t> compressed = adpcm;
     compressed.insert(compressed.end(), data.begin(), data.end());
     EXPECT_FALSE(DecodeWave(wave(compressed)).has_value());

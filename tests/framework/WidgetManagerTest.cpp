@@ -125,6 +125,16 @@ TEST_F(WidgetManagerTest, HitTestingHonoursInsetsHiddenAndSelfHittable) {
     EXPECT_EQ(manager.FindWidgetAt(20, 25, &localX, &localY), a);
     EXPECT_EQ(localX, 10);
     EXPECT_EQ(localY, 15);
+    // Each side's inset on its own: the last pixel inside and the first one outside.
+    a->hitInsets = {2, 3, 7, 11};
+    const struct {
+        int x, y;
+        bool hit;
+    } probes[] = {{12, 13, true}, {11, 20, false}, {20, 12, false},
+                  {42, 38, true}, {43, 20, false}, {20, 39, false}};
+    for (const auto& probe : probes)
+        EXPECT_EQ(manager.FindWidgetAt(probe.x, probe.y) == a, probe.hit)
+            << probe.x << "," << probe.y;
     a->selfHittable = false;
     EXPECT_EQ(manager.FindWidgetAt(20, 25), nullptr);
     a->selfHittable = true;

@@ -1,4 +1,5 @@
 #include "graphics/DescParser.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +76,10 @@ TEST(DescParserReading, MissingOrHugeFileFailsWithoutError) {
     EXPECT_FALSE(parser.LoadDescriptor("/nonexistent/font.txt"));
     EXPECT_FALSE(parser.HasError());
 
-    const std::string huge = std::string(ZUBBOS_BINARY_DIR) + "/huge-descriptor.txt";
-    std::ofstream(huge) << std::string(2 << 20, ';');
-    EXPECT_FALSE(parser.LoadDescriptor(huge));
+    const testing::ScratchFolder scratch;
+    std::ofstream("huge-descriptor.txt") << std::string(2 << 20, ';');
+    EXPECT_FALSE(parser.LoadDescriptor("huge-descriptor.txt"));
     EXPECT_FALSE(parser.HasError());
-    std::remove(huge.c_str());
 }
 
 TEST(DescParserTokens, MalformedCommandsGiveTheirError) {

@@ -4,6 +4,7 @@
 
 #include "graphics/FontHost.h"
 #include "graphics/MemoryImage.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +50,8 @@ class FakeFontHost : public FontHost {
 
 // Writes text to a fresh file in a per-test scratch folder and returns its path.
 inline std::string WriteDescriptor(const std::string& text, const std::string& name = "font.txt") {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("zubbos-fonts-" + std::string(info->test_suite_name()) + "-" + info->name());
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / name;
+    static const testing::ScratchFolder folder(testing::ScratchFolder::kStayHere);
+    const std::filesystem::path path = folder.Root() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
 }

@@ -157,8 +157,8 @@ TEST_F(WindowTest, WindowEventsBecomeActivationSizeAndClose) {
     }
 }
 
-TEST(CloseSignals, TermAndIntOnlyRaiseTheFlag) {
-    for (int signal : {SIGTERM, SIGINT}) {
+TEST(CloseSignals, TermIntAndHangUpOnlyRaiseTheFlag) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         CloseSignals signals;
         EXPECT_FALSE(CloseSignals::Raised());
         std::raise(signal);

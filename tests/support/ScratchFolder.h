@@ -1,6 +1,8 @@
-// ScratchFolder: a fresh, empty folder under /tmp that is the working directory for as long
-// as the object lives; destroying it restores the previous working directory and removes
-// the folder with everything in it. For tests that read and write relative paths.
+// ScratchFolder: a fresh, empty folder under /tmp, unique to this process, that is the
+// working directory for as long as the object lives (unless made with kStayHere);
+// destroying it restores the previous working directory and removes the folder with
+// everything in it. Tests run as parallel processes, so every test that writes files
+// writes them into one of these.
 #pragma once
 
 #include <cstdlib>
@@ -12,11 +14,14 @@ namespace Quilo::testing {
 
 class ScratchFolder {
   public:
-    ScratchFolder() : previous_(std::filesystem::current_path()) {
+    enum Entering { kEnter, kStayHere };
+
+    explicit ScratchFolder(Entering entering = kEnter)
+        : previous_(std::filesystem::current_path()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "zubbosXXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         root_ = std::filesystem::canonical(pattern);
-        std::filesystem::current_path(root_);
+        if (entering == kEnter) std::filesystem::current_path(root_);
     }
     ~ScratchFolder() {
         std::error_code ignored;

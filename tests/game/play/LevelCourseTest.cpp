@@ -51,6 +51,23 @@ TEST_F(LevelCourseTest, CountdownRateFollowsTheDifficulty) {
     }
 }
 
+// The countdown turns to the pulsing low-time colour below 10: at 10 it is still white and
+// the pulse starts over each frame, at 9 the pulse runs on.
+TEST_F(LevelCourseTest, CountdownPulsesOnlyBelowTen) {
+    const struct {
+        int32_t countdown, pulseAfterOneFrame;
+    } cases[] = {{11, 6}, {10, 6}, {9, 106}, {1, 106}};
+    for (const auto& c : cases) {
+        StartLevel(1);
+        EmptyRoom();
+        State().countdown = c.countdown;
+        State().timerPulse = 100;
+        Tick({});
+        EXPECT_EQ(State().countdown, c.countdown);
+        EXPECT_EQ(State().timerPulse, c.pulseAfterOneFrame) << "countdown " << c.countdown;
+    }
+}
+
 TEST_F(LevelCourseTest, TimeRunningOutShowsTwoBannersThenTheTitle) {
     StartLevel(3);
     EmptyRoom();
