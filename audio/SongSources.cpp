@@ -2,6 +2,7 @@
 
 #include "audio/ByteReader.h"
 #include "platform/PcmSound.h"
+#include "platform/RegularFile.h"
 
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace Quilo {
@@ -36,8 +38,11 @@ class OggSong final : public DecodedSong {
 
     static std::unique_ptr<AudioStreamSource> Open(const std::string& path) {
         auto song = std::unique_ptr<OggSong>(new OggSong);
-        if (ov_fopen(path.c_str(), &song->vorbis) != 0) {
-            // ov_fopen leaves nothing to clear when it fails.
+        std::FILE* file = OpenRegularFile(path);
+        // The stream closes the file from here on; on failure it is still ours to close.
+        if (file == nullptr ||
+            ov_open_callbacks(file, &song->vorbis, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
+            if (file != nullptr) std::fclose(file);
             song->opened = false;
             SDL_Log("Song \"%s\" is not a readable Ogg Vorbis file", path.c_str());
             return nullptr;
@@ -90,7 +95,7 @@ class WaveSong final : public AudioStreamSource {
 
     static std::unique_ptr<AudioStreamSource> Open(const std::string& path) {
         auto song = std::unique_ptr<WaveSong>(new WaveSong);
-        song->file = std::fopen(path.c_str(), "rb");
+        song->file = OpenRegularFile(path);
         if (song->file == nullptr || !song->ReadHeader()) {
             SDL_Log("Song \"%s\" is not a readable PCM WAVE file", path.c_str());
             return nullptr;
@@ -187,6 +192,8 @@ class Mp3Song final : public DecodedSong {
             mpg123_close(handle);
             mpg123_delete(handle);
         }
+        // mpg123 reads from the descriptor but leaves closing it to us.
+        if (fd >= 0) ::close(fd);
     }
 
     static std::unique_ptr<AudioStreamSource> Open(const std::string& path) {
@@ -205,7 +212,8 @@ class Mp3Song final : public DecodedSong {
         }
         long rate = 0;
         int encoding = 0;
-        if (mpg123_open(song->handle, path.c_str()) != MPG123_OK ||
+        song->fd = OpenRegularFileDescriptor(path);
+        if (song->fd < 0 || mpg123_open_fd(song->handle, song->fd) != MPG123_OK ||
             mpg123_getformat(song->handle, &rate, &song->channels, &encoding) != MPG123_OK ||
             (song->channels != 1 && song->channels != 2) || rate <= 0) {
             SDL_Log("Song \"%s\" is not a readable MP3 file", path.c_str());
@@ -244,6 +252,7 @@ class Mp3Song final : public DecodedSong {
   private:
     Mp3Song() = default;
     mpg123_handle* handle = nullptr;
+    int fd = -1;
 };
 
 class OpenMptSong final : public ModuleSong {

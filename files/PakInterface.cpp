@@ -3,6 +3,7 @@
 #include "files/PakFormat.h"
 #include "files/PakPath.h"
 #include "platform/MappedFile.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,7 +64,10 @@ PakFile* PakInterface::OpenStream(const std::string& name, const char* mode) {
         const auto found = files_.find(NormalizePakPath(name));
         if (found != files_.end()) return new PakFile{&found->second, 0, nullptr};
     }
-    std::FILE* real = std::fopen(ToDiskPath(name).c_str(), mode);
+    // What we read must be a plain file: a FIFO under a data name would hang the program.
+    const std::string diskPath = ToDiskPath(name);
+    std::FILE* real =
+        IsArchiveReadMode(mode) ? OpenRegularFile(diskPath) : std::fopen(diskPath.c_str(), mode);
     if (!real) return nullptr;
     return new PakFile{nullptr, 0, real};
 }

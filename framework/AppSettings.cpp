@@ -5,6 +5,7 @@
 #include "framework/DemoFileNames.h"
 #include "framework/DemoPlayer.h"
 #include "framework/DemoRecorder.h"
+#include "platform/SingleInstance.h"
 
 #include <cerrno>
 #include <cmath>
@@ -132,7 +133,9 @@ void ZurerEzaBase::LoadSettings() {
     SettingsReadBool("WaitForVSync", waitForVSync);
     if (SettingsReadInt("InProgress", v)) lastShutdownOrderly_ = v == 0;
     // Marks the run as in progress until SaveSettings: a crash leaves it set.
-    if (!screensaverMode) {
+    // A later copy of the game must not mark the running copy's settings.
+    const bool laterCopy = instanceLock_ && !instanceLock_->IsFirst();
+    if (!screensaverMode && !laterCopy) {
         SettingsWriteInt("InProgress", 1);
         FlushSettings();
     }

@@ -1,8 +1,13 @@
 #include "framework/SettingsStore.h"
 
+#include "files/AtomicFile.h"
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -10,7 +15,7 @@ namespace Quilo {
 namespace {
 
 // Settings files stay small; anything larger is not ours.
-constexpr std::streamoff kMaxFileBytes = 1 << 20;
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 std::optional<int32_t> ParseInt(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -21,6 +26,17 @@ std::optional<int32_t> ParseInt(const std::string& text) {
         return std::nullopt;
     }
     return int32_t(value);
+}
+
+// A fresh account may have no configuration folder yet: it and any missing parents are
+// made private to the user (mode 0700), as the XDG base-directory rules ask.
+bool CreateParentFolders(const std::string& filePath) {
+    for (size_t slash = filePath.find('/', 1); slash != std::string::npos;
+         slash = filePath.find('/', slash + 1)) {
+        const std::string folder = filePath.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -51,11 +67,13 @@ std::string SettingsStore::DefaultPathFor(const std::string& registryKey) {
 
 bool SettingsStore::Load() {
     if (filePath_.empty()) return false;
-    std::ifstream in(filePath_, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    if (in.tellg() > kMaxFileBytes) return false;
-    in.seekg(0);
+    std::FILE* file = OpenRegularFile(filePath_);
+    if (file == nullptr) return false;
+    std::string content(kMaxFileBytes + 1, '\0');
+    content.resize(std::fread(content.data(), 1, content.size(), file));
+    std::fclose(file);
+    if (content.size() > kMaxFileBytes) return false;
+    std::istringstream in(content);
     std::string line;
     while (std::getline(in, line)) {
         const size_t equals = line.find('=');
@@ -91,17 +109,12 @@ bool SettingsStore::Flush() const {
             if (text.find('\n') == std::string::npos) out << name << "=s:" << text << '\n';
         }
     }
-    const std::string temp = filePath_ + ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return false;
+    if (!CreateParentFolders(filePath_)) return false;
+    AtomicFile file(filePath_);
+    if (!file.Stream()) return false;
     const std::string content = out.str();
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), filePath_.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return std::fwrite(content.data(), 1, content.size(), file.Stream()) == content.size() &&
+           file.Commit();
 }
 
 std::optional<int32_t> SettingsStore::ReadInt(const std::string& name) const {

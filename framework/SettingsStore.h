@@ -1,7 +1,8 @@
 // SettingsStore: the per-user store of named integer, boolean and string values that
 // the application keeps its settings in. A store is a map held in memory, optionally
-// backed by a text file ("name=type:value" lines) that Load() reads and Flush() writes
-// atomically (temporary file, then rename). Names may contain backslashes (sub-keys);
+// backed by a text file ("name=type:value" lines) that Load() reads (a regular file only:
+// anything else fails at once) and Flush() writes atomically (files/AtomicFile.h), making
+// missing folders on its path with mode 0700. Names may contain backslashes (sub-keys);
 // they are kept as they are. Unreadable or malformed lines are skipped, and a failed
 // write leaves the previous file in place and returns false.
 #pragma once

@@ -21,6 +21,7 @@
 #include "graphics/DDInterface.h"
 #include "platform/AppDataFolder.h"
 #include "platform/CloseSignals.h"
+#include "platform/RegularFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
@@ -88,6 +89,9 @@ void ZurerEzaBase::Init() {
     initStarted_ = true;
     mainThread_ = std::this_thread::get_id();
     BeforeInit();
+    // Taken before anything is written: a second copy leaves the running copy's settings
+    // alone (LoadSettings asks), and hands over once the command line is known.
+    instanceLock_ = std::make_unique<SingleInstance>(productName + "Mutex");
     LoadSettings();
     appDataFolder_ = AppDataFolder(fullCompanyName, productName);
     demoFileName = InAppDataFolder(demoPrefix + ".dmo");
@@ -101,7 +105,6 @@ void ZurerEzaBase::Init() {
         GoToDataFolder();
     }
     MountResources();
-    instanceLock_ = std::make_unique<SingleInstance>(productName + "Mutex");
     if (!instanceLock_->IsFirst()) OnAlreadyRunning();
     loadTick_ = clock_.Ticks();
     if (playingDemo) {
@@ -161,7 +164,7 @@ void ZurerEzaBase::MountResources() {
     pak_ = std::make_unique<PakInterface>();
     const char* const kArchive = "main.pak";
     // Without the archive every file is read loose; only a damaged one is worth a word.
-    if (std::FILE* probe = std::fopen(kArchive, "rb")) {
+    if (std::FILE* probe = OpenRegularFile(kArchive)) {
         std::fclose(probe);
         if (!pak_->MountArchive(kArchive)) ShowError("The archive main.pak is damaged.");
     }

@@ -1,5 +1,7 @@
 #include "graphics/FreeTypeFace.h"
 
+#include "platform/MappedFile.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -28,6 +30,8 @@ constexpr int CeilPixels(FT_Pos value26_6) {
 } // namespace
 
 struct FreeTypeFace::Handles {
+    // The font file, mapped: only a regular file is opened, so a FIFO cannot hang us.
+    std::unique_ptr<MappedFile> file;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     ~Handles() {
@@ -45,7 +49,11 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::Open(const std::string& path, int pi
     if (pixelHeight <= 0 || pixelHeight > kMaxPixelHeight) return nullptr;
     auto handles = std::make_unique<Handles>();
     if (FT_Init_FreeType(&handles->library) != 0) return nullptr;
-    if (FT_New_Face(handles->library, path.c_str(), 0, &handles->face) != 0) return nullptr;
+    handles->file = MappedFile::Open(path);
+    if (handles->file == nullptr ||
+        FT_New_Memory_Face(handles->library, handles->file->Bytes().data(),
+                           FT_Long(handles->file->Bytes().size()), 0, &handles->face) != 0)
+        return nullptr;
     FT_Face face = handles->face;
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight)) != 0) return nullptr;
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);

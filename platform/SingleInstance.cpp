@@ -1,94 +1,115 @@
 #include "platform/SingleInstance.h"
 
-#include <cassert>
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Quilo {
 namespace {
 
-// A later copy asks the first one forward with this signal.
-constexpr int kNotifySignal = SIGUSR1;
-
-volatile std::sig_atomic_t gNotified = 0;
-bool gHandlerInstalled = false;
-struct sigaction gPreviousHandler {};
-
-extern "C" void OnNotifySignal(int) {
-    gNotified = 1;
+// A folder we may keep the lock in: a real folder (not a link to one) of this user that
+// nobody else can write into.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::string LockPath(const std::string& name) {
+// The per-user runtime folder, or "" when there is no safe one.
+std::string RuntimeFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+        return IsPrivateFolder(runtime) ? runtime : "";
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string folder = std::string(temporary && *temporary == '/' ? temporary : "/tmp") +
+                               "/zubbos-" + std::to_string(::getuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
+    return IsPrivateFolder(folder) ? folder : "";
+}
+
+std::string FileName(const std::string& name) {
     std::string fileName;
     for (const char ch : name)
         fileName += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat info {};
-    if (runtime && *runtime && stat(runtime, &info) == 0 && S_ISDIR(info.st_mode))
-        return std::string(runtime) + "/" + fileName + ".lock";
-    // The shared temporary folder: the user id keeps users apart.
-    return "/tmp/" + fileName + "-" + std::to_string(getuid()) + ".lock";
+    return fileName;
 }
 
-void WriteProcessId(int fd) {
-    const std::string text = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) != 0) return;
-    [[maybe_unused]] const ssize_t written = pwrite(fd, text.data(), text.size(), 0);
-}
-
-pid_t ReadProcessId(int fd) {
-    char text[32] = {};
-    const ssize_t length = pread(fd, text, sizeof text - 1, 0);
-    if (length <= 0) return 0;
-    const long pid = std::strtol(text, nullptr, 10);
-    return pid > 0 ? pid_t(pid) : 0;
+bool SocketAddress(const std::string& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(const std::string& name) {
-    lockFd_ = open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string folder = RuntimeFolder();
+    if (folder.empty()) return;
+    const std::string base = folder + "/" + FileName(name);
+    lockFd_ = ::open((base + ".lock").c_str(),
+                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (lockFd_ < 0) return;
-    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    struct stat info {};
+    if (::fstat(lockFd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+        return;
+    }
+    socketPath_ = base + ".sock";
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         first_ = errno != EWOULDBLOCK;
         return;
     }
-    WriteProcessId(lockFd_);
-    assert(!gHandlerInstalled && "only one first copy per process");
-    struct sigaction action {};
-    action.sa_handler = OnNotifySignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(kNotifySignal, &action, &gPreviousHandler);
-    gHandlerInstalled = true;
-    handlesNotify_ = true;
-    gNotified = 0;
+    // We hold the lock, so a socket left there belongs to an earlier run that has ended.
+    sockaddr_un address;
+    if (!SocketAddress(socketPath_, address)) return;
+    ::unlink(socketPath_.c_str());
+    socketFd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socketFd_ >= 0 &&
+        ::bind(socketFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(socketFd_);
+        socketFd_ = -1;
+    }
 }
 
 SingleInstance::~SingleInstance() {
-    if (handlesNotify_) {
-        sigaction(kNotifySignal, &gPreviousHandler, nullptr);
-        gHandlerInstalled = false;
+    if (socketFd_ >= 0) {
+        ::close(socketFd_);
+        ::unlink(socketPath_.c_str());
     }
     // Closing the file releases the lock; the file stays for the next run.
-    if (lockFd_ >= 0) close(lockFd_);
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void SingleInstance::NotifyFirst() const {
     if (first_ || lockFd_ < 0) return;
-    if (const pid_t holder = ReadProcessId(lockFd_); holder > 0) kill(holder, kNotifySignal);
+    sockaddr_un address;
+    if (!SocketAddress(socketPath_, address)) return;
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    const char request = 'N';
+    // Nobody listening (or a full queue) only means the request is lost.
+    [[maybe_unused]] const ssize_t sent = ::sendto(
+        fd, &request, 1, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(fd);
 }
 
 bool SingleInstance::TakeNotify() {
-    if (!handlesNotify_ || gNotified == 0) return false;
-    gNotified = 0;
-    return true;
+    if (socketFd_ < 0) return false;
+    bool asked = false;
+    char request = 0;
+    while (::recv(socketFd_, &request, 1, 0) >= 0)
+        asked = true;
+    return asked;
 }
 
 } // namespace Quilo

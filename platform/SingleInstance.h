@@ -1,10 +1,15 @@
 // SingleInstance: at most one running copy of a program per user. The first copy holds an
-// exclusive lock on "<runtime folder>/<name>.lock" (with its process id written in it) for
-// as long as the object lives; the runtime folder is $XDG_RUNTIME_DIR, else the temporary
-// folder. A later copy finds the lock taken and can ask the holder to come forward; the
-// holder notices that by polling. When the lock file cannot be made at all, every copy
-// counts as the first: a full or read-only disk must not keep the program from starting.
-// One first copy per process (asserted).
+// exclusive lock on "<runtime folder>/<name>.lock" for as long as the object lives, and
+// listens on the Unix socket "<runtime folder>/<name>.sock" beside it; a later copy finds
+// the lock taken and can ask the holder to come forward by sending it a datagram there.
+// The holder notices that by polling. Nothing is ever signalled by a process id, so a
+// planted lock file can reach no other process.
+//
+// The runtime folder is $XDG_RUNTIME_DIR, else "zubbos-<uid>" in the temporary folder
+// ($TMPDIR or /tmp), made with mode 0700; it is used only when it is a real folder owned by
+// this user and writable by nobody else, and the lock file is opened without following a
+// symbolic link. When the lock cannot be made safely, every copy counts as the first: a
+// full or read-only disk must not keep the program from starting.
 #pragma once
 
 #include <string>
@@ -26,8 +31,9 @@ class SingleInstance {
 
   private:
     int lockFd_ = -1;
+    int socketFd_ = -1;
+    std::string socketPath_;
     bool first_ = true;
-    bool handlesNotify_ = false;
 };
 
 } // namespace Quilo

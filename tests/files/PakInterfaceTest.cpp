@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace Quilo {
 namespace {
@@ -109,6 +110,13 @@ TEST_F(PakInterfaceTest, NamesMissingFromTheArchiveComeFromDisk) {
     EXPECT_EQ(ReadAll(pak_, file), "loose");
     pak_.CloseStream(file);
     EXPECT_EQ(pak_.OpenStream("missing.txt", "rb"), nullptr);
+    // Every reader (pictures, fonts, sounds) opens through here: a FIFO or a folder under
+    // a data name is refused at once instead of hanging the program.
+    ASSERT_EQ(::mkfifo("fifo.png", 0600), 0);
+    fs::create_directory("folder.png");
+    EXPECT_EQ(pak_.OpenStream("fifo.png", "rb"), nullptr);
+    EXPECT_EQ(pak_.OpenStream("folder.png", "rb"), nullptr);
+    EXPECT_FALSE(pak_.MountArchive("fifo.png"));
 }
 
 TEST_F(PakInterfaceTest, SeekTellAndReadAtTheEnd) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Quilo {
@@ -16,21 +18,19 @@ namespace {
 
 using test::TestApp;
 
+std::string ReadWhole(const std::string& path) {
+    std::stringstream content;
+    content << std::ifstream(path).rdbuf();
+    return content.str();
+}
+
 class AppSettingsTest : public ::testing::Test {
   protected:
-    AppSettingsTest()
-        : path(std::string(ZUBBOS_BINARY_DIR) + "/settings-test-" + std::to_string(getpid()) +
-               ".ini") {}
-    ~AppSettingsTest() override { std::remove(path.c_str()); }
+    testing::ScratchFolder scratch;
+    std::string path = (scratch.Root() / "settings-test.ini").string();
 
     void WriteFile(const std::string& content) { std::ofstream(path) << content; }
-    std::string ReadFile() const {
-        std::stringstream content;
-        content << std::ifstream(path).rdbuf();
-        return content.str();
-    }
-
-    std::string path;
+    std::string ReadFile() const { return ReadWhole(path); }
 };
 
 TEST_F(AppSettingsTest, LoadReadsTheValuesAndMarksTheRunInProgress) {
@@ -77,8 +77,30 @@ TEST_F(AppSettingsTest, OnlyAMuteByThePlayerIsSaved) {
     EXPECT_NE(ReadFile().find("Muted=i:1\n"), std::string::npos);
 }
 
+// A fresh account has no ~/.config yet: saving makes it (private to the user) instead of
+// failing with "Cannot save the settings.".
+TEST_F(AppSettingsTest, SavingMakesAMissingConfigFolder) {
+    const auto home = scratch.Root() / "home";
+    std::filesystem::create_directory(home);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    TestApp app;
+    app.registryKey = "Test\\Settings";
+    ::testing::internal::CaptureStderr();
+    app.LoadSettings();
+    app.SaveSettings();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("Cannot save the settings."), std::string::npos) << errors;
+    EXPECT_NE(ReadWhole((home / ".config/Test.Settings.ini").string()).find("InProgress=i:0\n"),
+              std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(::stat((home / ".config").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
 TEST(SettingsStore, KeepsTypesAndSurvivesAReload) {
-    const std::string file = std::string(ZUBBOS_BINARY_DIR) + "/settings-store-test.ini";
+    const testing::ScratchFolder scratch;
+    const std::string file = "settings-store-test.ini";
     {
         SettingsStore store(file);
         store.WriteInt("Test3D\\Version", -2);
@@ -93,12 +115,31 @@ TEST(SettingsStore, KeepsTypesAndSurvivesAReload) {
     EXPECT_EQ(reloaded.ReadString("Name"), "a=b:c");
     EXPECT_EQ(reloaded.ReadInt("Name"), std::nullopt); // wrong type: not read
     EXPECT_EQ(reloaded.ReadInt("Missing"), std::nullopt);
-    std::remove(file.c_str());
 
-    SettingsStore nowhere(ZUBBOS_BINARY_DIR "/no/such/folder/settings.ini");
+    // A file stands where a folder of the path should be.
+    SettingsStore nowhere(file + "/folder/settings.ini");
     nowhere.WriteInt("A", 1);
     EXPECT_FALSE(nowhere.Flush());
     EXPECT_FALSE(nowhere.Load());
+}
+
+// Writing goes to a fresh temporary file: a link planted at a predictable temporary name
+// is never written through. Reading takes only a regular file: a FIFO in the settings'
+// place fails at once instead of blocking before any window shows.
+TEST(SettingsStore, HostileFilesAroundTheSettings) {
+    const testing::ScratchFolder scratch;
+    std::ofstream("victim.txt") << "keep";
+    std::filesystem::create_symlink("victim.txt", "settings.ini.tmp");
+    SettingsStore store("settings.ini");
+    store.WriteInt("A", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(ReadWhole("victim.txt"), "keep");
+    EXPECT_EQ(ReadWhole("settings.ini"), "A=i:1\n");
+
+    ASSERT_EQ(::mkfifo("fifo.ini", 0600), 0);
+    EXPECT_FALSE(SettingsStore("fifo.ini").Load());
+    std::filesystem::create_directory("folder.ini");
+    EXPECT_FALSE(SettingsStore("folder.ini").Load());
 }
 
 TEST(SettingsStore, DefaultPathNamesOneFileAfterTheKey) {

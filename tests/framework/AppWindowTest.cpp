@@ -11,6 +11,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace Quilo {
 namespace {
@@ -99,17 +102,27 @@ TEST(AppWindowDeathTest, ASecondCopyAsksTheFirstForwardAndEnds) {
     GTEST_FLAG_SET(death_test_style, "fast");
     testing::ScratchFolder runtime;
     setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", runtime.Root().c_str(), 1);
+    // The running copy's settings, which the second copy must not touch.
+    std::ofstream("Test.Window.ini") << "InProgress=i:1\nMusicVolume=i:40\n";
+    const auto settingsTime = std::filesystem::last_write_time("Test.Window.ini");
     SingleInstance running("Window TestMutex");
     ASSERT_TRUE(running.IsFirst());
     EXPECT_EXIT(
         {
             WindowedApp app;
             app.productName = "Window Test";
+            app.registryKey = "Test\\Window";
             app.singleInstance = true;
             app.Init();
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(running.TakeNotify());
+    EXPECT_EQ(std::filesystem::last_write_time("Test.Window.ini"), settingsTime);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(runtime.Root()),
+                            std::filesystem::directory_iterator()),
+              3)
+        << "only the settings, the lock and its socket";
 }
 
 } // namespace

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Quilo {
 namespace {
@@ -35,6 +41,60 @@ TEST_F(SingleInstanceTest, ALaterCopyAsksTheFirstForwardOnce) {
     later.NotifyFirst();
     EXPECT_TRUE(first.TakeNotify());
     EXPECT_FALSE(first.TakeNotify());
+}
+
+// Whatever the lock file says, only our own running copy is asked forward: a process id
+// planted in it is never signalled.
+TEST_F(SingleInstanceTest, APlantedProcessIdIsNeverSignalled) {
+    const pid_t bystander = ::fork();
+    ASSERT_GE(bystander, 0);
+    if (bystander == 0) {
+        ::pause(); // SIGUSR1 would end this process
+        ::_exit(0);
+    }
+    SingleInstance first("Game");
+    std::ofstream(folder.Root() / "Game.lock") << bystander << "\n";
+    SingleInstance later("Game");
+    ASSERT_FALSE(later.IsFirst());
+    later.NotifyFirst();
+    EXPECT_TRUE(first.TakeNotify());
+    ::usleep(100 * 1000);
+    int status = 0;
+    EXPECT_EQ(::waitpid(bystander, &status, WNOHANG), 0) << "the bystander was signalled";
+    ::kill(bystander, SIGKILL);
+    ::waitpid(bystander, &status, 0);
+}
+
+// The lock is never made through a link planted where it goes, nor in a folder that
+// others may write into; without XDG_RUNTIME_DIR a private folder of ours is made.
+TEST_F(SingleInstanceTest, TheLockIsMadeOnlyWhereNobodyElseCanReach) {
+    const auto victim = folder.Root() / "victim.txt";
+    std::ofstream(victim) << "keep";
+    std::filesystem::create_symlink(victim, folder.Root() / "Game.lock");
+    {
+        SingleInstance first("Game");
+        SingleInstance second("Game");
+        EXPECT_TRUE(second.IsFirst()); // no lock could be made: every copy runs
+    }
+    EXPECT_EQ((std::stringstream() << std::ifstream(victim).rdbuf()).str(), "keep");
+
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", folder.Root().c_str(), 1);
+    const auto own = folder.Root() / ("zubbos-" + std::to_string(::getuid()));
+    {
+        SingleInstance first("Game");
+        EXPECT_FALSE(SingleInstance("Game").IsFirst());
+        struct stat info {};
+        ASSERT_EQ(::lstat(own.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(own / "Game.lock"));
+    }
+    // A folder of that name that others can write into is not used.
+    std::filesystem::permissions(own, std::filesystem::perms::all);
+    SingleInstance first("Other");
+    EXPECT_TRUE(SingleInstance("Other").IsFirst());
+    EXPECT_FALSE(std::filesystem::exists(own / "Other.lock"));
+    unsetenv("TMPDIR");
 }
 
 TEST_F(SingleInstanceTest, WithoutALockFileEveryCopyRuns) {

@@ -5,13 +5,20 @@
 #include "files/PakFormat.h"
 #include "files/PakPath.h"
 #include "platform/MappedFile.h"
+#include "platform/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iterator>
+#include <utility>
 
 namespace Quilo::PakTool {
 
@@ -23,15 +30,42 @@ constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
 bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& contents) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    contents.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    std::FILE* file = OpenRegularFile(path.string());
+    if (!file) return false;
+    contents.clear();
+    uint8_t chunk[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        contents.insert(contents.end(), chunk, chunk + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
+// The stored name as a path below the target folder, or nothing when it would leave it.
+std::optional<fs::path> SafeRelativePath(const std::string& name) {
+    const fs::path relative(ToDiskPath(name));
+    if (name.empty() || relative.is_absolute()) return std::nullopt;
+    for (const fs::path& part : relative)
+        if (part == "..") return std::nullopt;
+    return relative;
+}
+
+// Archive names are looked up relative to the game's working folder, so a file is stored
+// under its path relative to ours; one outside it has no such name.
+std::optional<std::string> ArchiveName(const fs::path& file, const fs::path& workingFolder) {
+    const fs::path relative =
+        file.is_absolute() ? file.lexically_relative(workingFolder) : file.lexically_normal();
+    std::string name = CleanPakPath(relative.generic_string());
+    if (!SafeRelativePath(name)) return std::nullopt;
+    return name;
 }
 
 int Create(const std::string& archive, const std::vector<std::string>& folders,
            std::ostream& error) {
     std::vector<PakWriterEntry> entries;
+    std::error_code cwdError;
+    const fs::path workingFolder = fs::current_path(cwdError);
     for (const std::string& folder : folders) {
         std::error_code walkError;
         std::vector<fs::path> files;
@@ -46,7 +80,15 @@ int Create(const std::string& archive, const std::vector<std::string>& folders,
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files) {
             PakWriterEntry entry;
-            entry.name = CleanPakPath(file.generic_string());
+            const std::optional<std::string> name = ArchiveName(file, workingFolder);
+            if (!name) {
+                error << "cannot store " << file.string()
+                      << ": archive names are relative to the working folder, and this file "
+                         "lies outside it (run from a folder that holds "
+                      << folder << ")\n";
+                return kFailure;
+            }
+            entry.name = *name;
             std::error_code timeError;
             entry.fileTime = ToArchiveTime(fs::last_write_time(file, timeError));
             if (timeError || !ReadWholeFile(file, entry.contents)) {
@@ -100,13 +142,34 @@ int List(const std::string& archive, std::ostream& out, std::ostream& error) {
     return table->complete ? 0 : kFailure;
 }
 
-// The stored name as a path below the target folder, or nothing when it would leave it.
-std::optional<fs::path> SafeRelativePath(const std::string& name) {
-    const fs::path relative(ToDiskPath(name));
-    if (name.empty() || relative.is_absolute()) return std::nullopt;
-    for (const fs::path& part : relative)
-        if (part == "..") return std::nullopt;
-    return relative;
+// An open folder descriptor, closed with the object.
+struct Folder {
+    int fd = -1;
+    explicit Folder(int descriptor) : fd(descriptor) {}
+    Folder(Folder&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Folder& operator=(Folder&& other) noexcept {
+        std::swap(fd, other.fd);
+        return *this;
+    }
+    ~Folder() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opens, making it when missing, each folder of `relative` below `root` in turn without
+// following a symbolic link: a link planted inside the target folder (out/sub -> ../victim)
+// cannot send a file elsewhere. The target folder itself is taken as the user named it.
+Folder OpenFolderBelow(const std::string& root, const fs::path& relative) {
+    Folder folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const fs::path& part : relative) {
+        if (folder.fd < 0) break;
+        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = ::openat(folder.fd, part.c_str(), flags);
+        if (next < 0 && errno == ENOENT && ::mkdirat(folder.fd, part.c_str(), 0755) == 0)
+            next = ::openat(folder.fd, part.c_str(), flags);
+        folder = Folder(next);
+    }
+    return folder;
 }
 
 int Extract(const std::string& archive, const std::string& folder, std::ostream& error) {
@@ -114,6 +177,8 @@ int Extract(const std::string& archive, const std::string& folder, std::ostream&
     const std::optional<PakTable> table = OpenTable(mapping.get(), archive, error);
     if (!table) return kFailure;
     bool allWritten = table->complete;
+    std::error_code folderError;
+    fs::create_directories(folder, folderError);
     for (const PakTableEntry& entry : table->entries) {
         const std::optional<fs::path> relative = SafeRelativePath(entry.name);
         if (!relative) {
@@ -123,14 +188,19 @@ int Extract(const std::string& archive, const std::string& folder, std::ostream&
         }
         const fs::path target = fs::path(folder) / *relative;
         std::error_code fileError;
-        fs::create_directories(target.parent_path(), fileError);
+        const Folder parent = OpenFolderBelow(folder, relative->parent_path());
+        // The file is written through the folder we opened (its /proc/self/fd name), never
+        // by a path that could be re-routed after the check; the final rename replaces a
+        // link of the file's own name rather than following it.
+        const std::string writtenPath =
+            "/proc/self/fd/" + std::to_string(parent.fd) + "/" + relative->filename().string();
         const std::vector<uint8_t> contents = ReadPakEntry(mapping->Bytes(), entry);
-        AtomicFile out(target.string());
+        AtomicFile out(writtenPath);
         const bool written =
-            out.Stream() &&
+            parent.fd >= 0 && out.Stream() &&
             std::fwrite(contents.data(), 1, contents.size(), out.Stream()) == contents.size() &&
             out.Commit();
-        if (written) fs::last_write_time(target, FromArchiveTime(entry.fileTime), fileError);
+        if (written) fs::last_write_time(writtenPath, FromArchiveTime(entry.fileTime), fileError);
         if (!written || fileError) {
             error << "cannot write " << target.string() << "\n";
             allWritten = false;

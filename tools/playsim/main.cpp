@@ -7,6 +7,7 @@
 
 #include "graphics/ImageFile.h"
 #include "graphics/MemoryImage.h"
+#include "platform/RegularFile.h"
 
 #include "framework/DataFolder.h"
 #include "platform/ProgramFolder.h"
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -169,8 +171,15 @@ int main(int argc, char** argv) {
 
     std::vector<ScriptEvent> events;
     if (!args.script.empty()) {
-        std::ifstream file(args.script);
-        if (!file) {
+        std::FILE* script = Quilo::OpenRegularFile(args.script);
+        std::stringstream file;
+        if (script) {
+            char chunk[4096];
+            for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, script)) > 0;)
+                file.write(chunk, std::streamsize(got));
+            std::fclose(script);
+        }
+        if (!script) {
             std::cerr << "zubbos-playsim: cannot read " << args.script << "\n";
             return 1;
         }

@@ -75,6 +75,44 @@ TEST_F(PakToolTest, ExtractRefusesNamesLeavingTheFolder) {
     EXPECT_EQ(Contents("out/fine/kept.txt"), "yes");
 }
 
+// A link inside the target folder is never followed: out/sub -> ../victim must not let
+// "sub\\b.txt" land in victim/.
+TEST_F(PakToolTest, ExtractNeverWritesThroughALinkedFolder) {
+    const auto bytes = [](const char* text) {
+        return std::vector<uint8_t>(text, text + std::strlen(text));
+    };
+    ASSERT_TRUE(WritePakArchive("evil.pak", {{"sub\\b.txt", 0, bytes("no")},
+                                             {"deep\\sub\\c.txt", 0, bytes("no")},
+                                             {"fine\\kept.txt", 0, bytes("yes")}}));
+    fs::create_directories("victim");
+    fs::create_directories("out/deep");
+    fs::create_directory_symlink("../victim", "out/sub");
+    fs::create_directory_symlink("../../victim", "out/deep/sub");
+    EXPECT_EQ(Tool({"extract", "evil.pak", "out"}), 1);
+    EXPECT_TRUE(fs::is_empty("victim"));
+    EXPECT_NE(error_.str().find("cannot write out/sub/b.txt"), std::string::npos) << error_.str();
+    EXPECT_EQ(Contents("out/fine/kept.txt"), "yes");
+}
+
+// Names are stored relative to the working folder, which is what the game looks them up
+// against: a folder given by an absolute path inside it is stored the same as a relative
+// one, and a folder outside it is refused instead of storing "..\\" names.
+TEST_F(PakToolTest, CreateStoresOnlyNamesBelowTheWorkingFolder) {
+    const std::string absolute = (fs::current_path() / "Data").string();
+    ASSERT_EQ(Tool({"create", "abs.pak", absolute}), 0) << error_.str();
+    ASSERT_EQ(Tool({"list", "abs.pak"}), 0);
+    EXPECT_NE(out_.str().find(" Data\\Gfx\\Ring.png\n"), std::string::npos) << out_.str();
+
+    fs::create_directory("inner");
+    fs::current_path("inner");
+    for (const std::string& outside : {std::string("../Data"), absolute}) {
+        EXPECT_EQ(Tool({"create", "out.pak", outside}), 1) << outside;
+        EXPECT_NE(error_.str().find("lies outside it"), std::string::npos) << error_.str();
+        EXPECT_FALSE(fs::exists("out.pak"));
+    }
+    fs::current_path("..");
+}
+
 TEST_F(PakToolTest, BadArchivesAndUsage) {
     std::ofstream("junk.pak", std::ios::binary) << "not an archive";
     ASSERT_EQ(Tool({"create", "main.pak", "Data"}), 0);
