@@ -60,6 +60,7 @@ bool DescParser::LoadDescriptor(const std::string& path) {
 bool DescParser::LoadDescriptorText(std::string_view text) {
     hasError_ = false;
     errorText_.clear();
+    budgetLeft_ = kElementBudgetBytes;
     std::string command;
     int line = 1;
     int commandLine = 1;
@@ -279,7 +280,11 @@ bool DescParser::GetString(const DataElement& element, std::string& value) {
 
 bool DescParser::GetInt(const DataElement& element, int& value) {
     const SingleDataElement* single = ResolveSingle(element);
-    return single != nullptr && ParseInteger(single->Text(), value);
+    int parsed = 0;
+    if (single == nullptr || !ParseInteger(single->Text(), parsed)) return false;
+    if (parsed < -kMaxMagnitude || parsed > kMaxMagnitude) return Error("Value Out of Range");
+    value = parsed;
+    return true;
 }
 
 bool DescParser::GetChar(const DataElement& element, uint8_t& value) {
@@ -356,44 +361,53 @@ std::unique_ptr<DataElement> DescParser::CopyResolved(const DataElement& value) 
     if (!value.IsList()) {
         const auto& single = static_cast<const SingleDataElement&>(value);
         const DataElement* define = IsLiteral(single.Text()) ? nullptr : Dereference(single.Text());
-        return define != nullptr ? define->Duplicate() : single.Duplicate();
+        const DataElement& chosen = define != nullptr ? *define : single;
+        if (!FitsBudget(chosen, 0)) return nullptr;
+        return chosen.Duplicate();
     }
+    if (!DrawFromBudget(kElementCost)) return nullptr;
     auto copy = std::make_unique<ListDataElement>();
-    size_t budget = kMaxDefineElements;
     for (const auto& element : static_cast<const ListDataElement&>(value).Elements())
-        if (!CopyResolvedInto(*element, *copy, budget, 1)) {
-            Error("Define Too Large");
-            return nullptr;
-        }
+        if (!CopyResolvedInto(*element, *copy, 1)) return nullptr;
     return copy;
 }
 
-bool DescParser::CopyResolvedInto(const DataElement& value, ListDataElement& into, size_t& budget,
-                                  int depth) {
+bool DescParser::CopyResolvedInto(const DataElement& value, ListDataElement& into, int depth) {
     if (!value.IsList()) {
         const auto& single = static_cast<const SingleDataElement&>(value);
         const DataElement* define = IsLiteral(single.Text()) ? nullptr : Dereference(single.Text());
         const DataElement& chosen = define != nullptr ? *define : single;
         // Defines were resolved when they were made, so they are copied as they are.
-        if (!FitsBudget(chosen, budget, depth)) return false;
+        if (!FitsBudget(chosen, depth)) return false;
         into.Elements().push_back(chosen.Duplicate());
         return true;
     }
-    if (budget == 0 || depth >= kMaxListDepth) return false;
-    --budget;
+    if (depth >= kMaxListDepth) return Error("Lists Nested Too Deeply");
+    if (!DrawFromBudget(kElementCost)) return false;
     auto nested = std::make_unique<ListDataElement>();
     for (const auto& element : static_cast<const ListDataElement&>(value).Elements())
-        if (!CopyResolvedInto(*element, *nested, budget, depth + 1)) return false;
+        if (!CopyResolvedInto(*element, *nested, depth + 1)) return false;
     into.Elements().push_back(std::move(nested));
     return true;
 }
 
-bool DescParser::FitsBudget(const DataElement& value, size_t& budget, int depth) {
-    if (budget == 0 || depth >= kMaxListDepth) return false;
-    --budget;
-    if (!value.IsList()) return true;
+bool DescParser::FitsBudget(const DataElement& value, int depth) {
+    if (depth >= kMaxListDepth) return Error("Lists Nested Too Deeply");
+    if (!value.IsList())
+        return DrawFromBudget(kElementCost +
+                              static_cast<const SingleDataElement&>(value).Text().size());
+    if (!DrawFromBudget(kElementCost)) return false;
     for (const auto& element : static_cast<const ListDataElement&>(value).Elements())
-        if (!FitsBudget(*element, budget, depth + 1)) return false;
+        if (!FitsBudget(*element, depth + 1)) return false;
+    return true;
+}
+
+bool DescParser::DrawFromBudget(size_t bytes) {
+    if (bytes > budgetLeft_) {
+        budgetLeft_ = 0;
+        return Error("Define Too Large");
+    }
+    budgetLeft_ -= bytes;
     return true;
 }
 

@@ -7,7 +7,9 @@
 // The parser owns its defines. The first error ends a load: Error records the message
 // (with " on Line N:\r\n\r\n<command text>" while a command is handled) and returns
 // false; later errors of the same load are not recorded again. Input is untrusted:
-// nesting depth and define sizes are bounded, a file that cannot be read fails quietly.
+// nesting depth is bounded, integers must lie within kMaxMagnitude, every define, copy
+// and expansion of one load draws from one memory budget (kElementBudgetBytes), and a
+// file that cannot be read fails quietly.
 #pragma once
 
 #include "graphics/Color.h"
@@ -54,10 +56,19 @@ class DescParser {
     static std::string Unquote(std::string_view token);
     static bool ParseInteger(std::string_view token, int& value);
 
+    // Integers a descriptor may give, either sign: larger values mean nothing for a font
+    // and would overflow the layout sums.
+    static constexpr int kMaxMagnitude = 1 << 15;
+
   protected:
-    // No define may hold more elements than this, so that defines built from defines
-    // cannot grow exponentially.
-    static constexpr size_t kMaxDefineElements = 1u << 16;
+    // The memory all defines of one load may take together, counted as kElementCost per
+    // element plus its text: defines built from defines cannot grow exponentially.
+    static constexpr size_t kElementBudgetBytes = size_t(4) << 20;
+    static constexpr size_t kElementCost = 64;
+
+    // Takes `bytes` from the load's element budget; false (error "Define Too Large"
+    // recorded) when the budget cannot cover it.
+    bool DrawFromBudget(size_t bytes);
 
     // Tokenises a command; false (with the error recorded) on bad quoting or brackets.
     bool ToList(std::string_view text, ListDataElement& list);
@@ -93,11 +104,11 @@ class DescParser {
     template <typename T>
     bool GetList(const DataElement& element, std::vector<T>& values,
                  bool (DescParser::*convert)(const DataElement&, T&));
-    bool CopyResolvedInto(const DataElement& value, ListDataElement& into, size_t& budget,
-                          int depth);
-    static bool FitsBudget(const DataElement& value, size_t& budget, int depth);
+    bool CopyResolvedInto(const DataElement& value, ListDataElement& into, int depth);
+    bool FitsBudget(const DataElement& value, int depth);
 
     bool hasError_ = false;
+    size_t budgetLeft_ = kElementBudgetBytes;
     bool inCommand_ = false;
     std::map<std::string, std::unique_ptr<DataElement>> defines_;
 };

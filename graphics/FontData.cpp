@@ -2,6 +2,7 @@
 
 #include "graphics/FontHost.h"
 #include "graphics/MemoryImage.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -198,8 +199,8 @@ bool FontData::CmdCreateHorzSpanRectList(const ListDataElement& command) {
     std::vector<int> widths;
     if (!GetRect(Arg(command, 2), rect)) return InvalidParameter();
     if (!GetIntList(Arg(command, 3), widths)) return InvalidParameter();
-    // Each width becomes a list of five elements.
-    if (widths.size() > kMaxDefineElements / 5) return Error("Define Too Large");
+    // Each width becomes a list of four numbers.
+    if (!DrawFromBudget((widths.size() * 5 + 1) * (kElementCost + 8))) return false;
     auto list = std::make_unique<ListDataElement>();
     int64_t x = rect[0];
     for (int width : widths) {
@@ -399,7 +400,7 @@ bool FontData::CmdLayerSetKerningPairs(const ListDataElement& command) {
 bool FontData::LoadPlainFormat(std::shared_ptr<MemoryImage> image,
                                const std::string& descriptorFile) {
     if (initialised_ || image == nullptr) return false;
-    std::FILE* file = std::fopen(descriptorFile.c_str(), "r");
+    std::FILE* file = OpenRegularFile(descriptorFile);
     if (file == nullptr) return false;
     sourceFile_ = descriptorFile;
     const int imageWidth = image->GetWidth();
@@ -411,13 +412,17 @@ bool FontData::LoadPlainFormat(std::shared_ptr<MemoryImage> image,
 
     int spaceWidth = 0;
     int ascent = 0;
-    if (std::fscanf(file, "%d%d", &spaceWidth, &ascent) == 2) {
+    const auto inRange = [](int value) {
+        return value >= -kMaxMagnitude && value <= kMaxMagnitude;
+    };
+    if (std::fscanf(file, "%d%d", &spaceWidth, &ascent) == 2 && inRange(spaceWidth) &&
+        inRange(ascent)) {
         layer->charData[' '].width = spaceWidth;
         layer->ascent = ascent;
         int x = 0;
         char letter[2] = {};
         int width = 0;
-        while (std::fscanf(file, "%1s%d", letter, &width) == 2) {
+        while (std::fscanf(file, "%1s%d", letter, &width) == 2 && inRange(width)) {
             FontCharData& data = layer->charData[uint8_t(letter[0])];
             const Rect rect{x, 0, width, imageHeight};
             // A strip outside the picture keeps its advance but shows nothing.

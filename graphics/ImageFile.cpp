@@ -10,9 +10,7 @@ namespace Quilo::ImageLib {
 namespace detail {
 
 std::unique_ptr<Image> NewImage(int64_t width, int64_t height) {
-    if (width <= 0 || height <= 0 || width > kMaxImagePixels || height > kMaxImagePixels ||
-        width * height > kMaxImagePixels)
-        return nullptr;
+    if (width <= 0 || height <= 0 || !ImageSizeAllowed(width, height)) return nullptr;
     auto image = std::make_unique<Image>();
     image->width = int(width);
     image->height = int(height);

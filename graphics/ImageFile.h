@@ -9,11 +9,13 @@
 //
 // Ownership: the caller owns the returned loader image. Failure: every problem (missing
 // file, wrong signature, unsupported layout, corrupt or truncated data, an image larger
-// than kMaxImagePixels) yields "no image" (null) and nothing is reported; the caller words
-// any message. SavePng/SaveJpeg write a plain file (never through the archive), atomically:
+// than graphics/ImageLimits.h allows) yields "no image" (null) and nothing is reported; the caller
+// words any message. SavePng/SaveJpeg write a plain file (never through the archive), atomically:
 // a temporary file is written and renamed over the target, so a failed save leaves any
 // earlier file in place; they return false on any failure.
 #pragma once
+
+#include "graphics/ImageLimits.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,9 +23,6 @@
 #include <vector>
 
 namespace Quilo::ImageLib {
-
-// Largest picture any reader will allocate, in pixels (16 M pixels = 64 MB).
-inline constexpr int64_t kMaxImagePixels = int64_t(1) << 24;
 
 // The loader image: width x height words 0xAARRGGBB, top row first, no row gaps.
 struct Image {

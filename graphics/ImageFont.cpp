@@ -1,9 +1,11 @@
 #include "graphics/ImageFont.h"
 
 #include "graphics/Graphics.h"
+#include "graphics/ImageLimits.h"
 #include "graphics/MemoryImage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 namespace Quilo {
@@ -35,14 +37,17 @@ GlyphQueue& TheGlyphQueue() {
     return queue;
 }
 
-// Largest scaled glyph sheet we build (side and area); larger requests leave the layer
-// inactive.
-constexpr int64_t kMaxScaledSide = 1 << 15;
-constexpr int64_t kMaxScaledPixels = 1 << 24;
-
+// Layout arithmetic saturates at the int range: descriptor values are bounded, but
+// strings, positions and scales are not.
 constexpr int Truncate(double value) {
-    if (!(value > -2147483648.0 && value < 2147483648.0)) return 0;
+    if (value != value) return 0;
+    if (value <= double(INT32_MIN)) return INT32_MIN;
+    if (value >= double(INT32_MAX)) return INT32_MAX;
     return int(value);
+}
+
+constexpr int Saturate(int64_t value) {
+    return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // A layer channel: multiply by the string colour, then add; 255 at most.
@@ -241,13 +246,13 @@ void ImageFont::Rebuild() const {
                 const Rect& source = layer.charData[c].imageRect;
                 const int width = std::max(0, Truncate(numerator * source.width / denominator));
                 const int height = std::max(0, Truncate(numerator * source.height / denominator));
-                active.charRects[c] = {int(std::min(totalWidth, kMaxScaledSide)), 0, width, height};
+                active.charRects[c] = {int(std::min(totalWidth, kMaxImageSide)), 0, width, height};
                 totalWidth += width;
                 tallest = std::max<int64_t>(tallest, height);
             }
             auto sheet = std::make_shared<MemoryImage>();
-            if (totalWidth > kMaxScaledSide || tallest > kMaxScaledSide ||
-                totalWidth * tallest > kMaxScaledPixels ||
+            // A sheet beyond the image limit leaves the layer inactive.
+            if (!ImageSizeAllowed(totalWidth, tallest) ||
                 !sheet->Create(int(totalWidth), int(tallest)))
                 continue;
             Graphics g(*sheet);
@@ -292,19 +297,20 @@ int ImageFont::CharAdvanceKerned(char c, char previous) {
     int widest = 0;
     for (const ActiveFontLayer& active : activeLayers_) {
         const DefinedLayer& layer = *active.baseLayer;
-        const int kerning =
-            before == 0 ? 0 : layer.charData[before].kerningOffsets[mapped] + layer.spacing;
+        const int64_t kerning =
+            before == 0 ? 0
+                        : int64_t(layer.charData[before].kerningOffsets[mapped]) + layer.spacing;
         int width = 0;
         int kern = 0;
         if (layer.pointSize != 0) {
             const double size = pointSize_ * scale_;
             width = Truncate(layer.charData[mapped].width * size / layer.pointSize);
-            kern = before == 0 ? 0 : Truncate(size * kerning / layer.pointSize);
+            kern = before == 0 ? 0 : Truncate(size * double(kerning) / layer.pointSize);
         } else {
             width = Truncate(layer.charData[mapped].width * scale_);
-            kern = before == 0 ? 0 : Truncate(kerning * scale_);
+            kern = before == 0 ? 0 : Truncate(double(kerning) * scale_);
         }
-        widest = std::max(widest, width + kern);
+        widest = std::max(widest, Saturate(int64_t(width) + kern));
     }
     return widest;
 }
@@ -314,13 +320,13 @@ int ImageFont::CharWidth(char c) {
 }
 
 int ImageFont::StringWidth(const std::string& text) {
-    int width = 0;
+    int64_t width = 0;
     char previous = 0;
     for (char c : text) {
         width += CharAdvanceKerned(c, previous);
         previous = c;
     }
-    return width;
+    return Saturate(width);
 }
 
 void ImageFont::DrawString(Graphics& g, int x, int y, const std::string& text, const Color& color,
@@ -340,22 +346,24 @@ void ImageFont::DrawStringCore(Graphics& g, int x, int y, const std::string& tex
     g.SetColorizeImages(true);
     if (rects != nullptr) rects->clear();
 
-    int pen = x;
+    int64_t pen = x;
     for (size_t i = 0; i < text.size(); ++i) {
         const uint8_t c = fontData_->MapChar(uint8_t(text[i]));
         const uint8_t next = i + 1 < text.size() ? fontData_->MapChar(uint8_t(text[i + 1])) : 0;
-        int nextPen = pen;
+        int64_t nextPen = pen;
         for (const ActiveFontLayer& active : activeLayers_) {
             const DefinedLayer& layer = *active.baseLayer;
             const FontCharData& data = layer.charData[c];
             const double s = layer.pointSize != 0 ? scale_ * pointSize_ / layer.pointSize : scale_;
-            const int destX = pen + Truncate(s * (data.offsetX + layer.offsetX));
-            const int destY = y - Truncate(s * (layer.ascent - data.offsetY - layer.offsetY));
+            const int destX = Saturate(pen + Truncate(s * (double(data.offsetX) + layer.offsetX)));
+            const int destY = Saturate(
+                int64_t(y) - Truncate(s * (double(layer.ascent) - data.offsetY - layer.offsetY)));
             const int advance = Truncate(s * data.width);
             const int kern =
-                next == 0 ? 0 : Truncate(s * (data.kerningOffsets[next] + layer.spacing));
+                next == 0 ? 0 : Truncate(s * (double(data.kerningOffsets[next]) + layer.spacing));
             const Rect& source = active.charRects[c];
-            const int order = std::clamp(data.order + layer.baseOrder, -128, 127);
+            const int order =
+                int(std::clamp<int64_t>(int64_t(data.order) + layer.baseOrder, -128, 127));
             if (queue.count < GlyphQueue::kMaxCommands && active.image != nullptr) {
                 queue.buckets[size_t(order + 128)].push_back({active.image.get(), destX, destY,
                                                               source, LayerColor(layer, color),
@@ -363,7 +371,7 @@ void ImageFont::DrawStringCore(Graphics& g, int x, int y, const std::string& tex
                 ++queue.count;
             }
             if (rects != nullptr) rects->push_back({destX, destY, source.width, source.height});
-            nextPen = std::max(nextPen, pen + advance + kern);
+            nextPen = std::max<int64_t>(nextPen, pen + advance + kern);
         }
         pen = nextPen;
     }
@@ -382,7 +390,7 @@ void ImageFont::DrawStringCore(Graphics& g, int x, int y, const std::string& tex
     queue.count = 0;
     g.SetColor(oldColor);
     g.SetColorizeImages(oldColorize);
-    if (widthOut != nullptr) *widthOut = pen - x;
+    if (widthOut != nullptr) *widthOut = Saturate(pen - x);
 }
 
 } // namespace Quilo

@@ -12,7 +12,7 @@
 namespace Quilo::ImageLib::detail {
 
 // An image of the given size with zeroed pixels, or null when the size is not positive or
-// exceeds kMaxImagePixels.
+// beyond the shared image limit (ImageSizeAllowed).
 std::unique_ptr<Image> NewImage(int64_t width, int64_t height);
 
 // The size of an open file in bytes (the position is restored), or -1.

@@ -1,11 +1,16 @@
 // JPEG-2000 through OpenJPEG, looked up at run time: when libopenjp2.so.7 is absent (or too
 // old) the reader yields no image. The library reads through the file-access layer via
-// stream callbacks; only its declarations are used at build time.
+// stream callbacks; only its declarations are used at build time. The main header is
+// checked against the decode budget (Jpeg2000Header_internal.h) before the codec sees it.
 #include "graphics/ImageReaders_internal.h"
+#include "graphics/Jpeg2000Header_internal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 #include <openjpeg-2.5/openjpeg.h>
+#include <optional>
+#include <vector>
 
 namespace Quilo::ImageLib::detail {
 
@@ -123,6 +128,54 @@ bool FullSize(const opj_image_comp_t& component, int width, int height) {
            component.prec >= 1 && component.prec <= 31;
 }
 
+// The main header is read whole before decoding; real ones are a few hundred bytes.
+constexpr int64_t kMaxMainHeaderBytes = 1 << 20;
+constexpr int kMaxBoxes = 256;
+
+uint64_t BigEndian(const uint8_t* bytes, int count) {
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// Where the codestream starts: 0 for a bare codestream, the contents of the top-level
+// "jp2c" box of a JP2 file; -1 when there is none.
+int64_t CodestreamOffset(PakFile* file, int64_t size, bool codestream) {
+    if (codestream) return 0;
+    int64_t position = 0;
+    for (int box = 0; box < kMaxBoxes && position < size; ++box) {
+        uint8_t header[16];
+        if (PakSeek(file, position, SEEK_SET) != 0 || PakRead(header, 1, 8, file) != 8) return -1;
+        uint64_t length = BigEndian(header, 4);
+        int64_t headerLength = 8;
+        if (length == 1) {
+            if (PakRead(header + 8, 1, 8, file) != 8) return -1;
+            length = BigEndian(header + 8, 8);
+            headerLength = 16;
+        } else if (length == 0) {
+            length = uint64_t(size - position);
+        }
+        if (length < uint64_t(headerLength) || length > uint64_t(size - position)) return -1;
+        if (BigEndian(header + 4, 4) == 0x6A703263) return position + headerLength; // "jp2c"
+        position += int64_t(length);
+    }
+    return -1;
+}
+
+// Whether the codestream's main header keeps the decoder within its budget.
+bool HeaderWithinBudget(PakFile* file, int64_t size, bool codestream) {
+    const int64_t start = CodestreamOffset(file, size, codestream);
+    if (start < 0) return false;
+    std::vector<uint8_t> bytes(size_t(std::min(size - start, kMaxMainHeaderBytes)));
+    if (PakSeek(file, start, SEEK_SET) != 0 ||
+        PakRead(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+        PakSeek(file, 0, SEEK_SET) != 0)
+        return false;
+    const std::optional<Jpeg2000Header> header = ReadJpeg2000Header(bytes);
+    return header && WithinJpeg2000Budget(*header);
+}
+
 } // namespace
 
 std::unique_ptr<Image> ReadJpeg2000(const std::string& path) {
@@ -137,6 +190,8 @@ std::unique_ptr<Image> ReadJpeg2000(const std::string& path) {
     if (size < 4 || PakRead(start, 1, 4, file.get()) != 4 || PakSeek(file.get(), 0, SEEK_SET))
         return nullptr;
     const bool codestream = start[0] == 0xFF && start[1] == 0x4F;
+    // The codec allocates for whatever the header declares: check that first.
+    if (!HeaderWithinBudget(file.get(), size, codestream)) return nullptr;
 
     Decoder decoder{api};
     decoder.codec = api.createDecompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
@@ -155,7 +210,7 @@ std::unique_ptr<Image> ReadJpeg2000(const std::string& path) {
     const opj_image_t& header = *decoder.image;
     const int64_t width = int64_t(header.x1) - header.x0;
     const int64_t height = int64_t(header.y1) - header.y0;
-    if (header.numcomps < 1 || width <= 0 || height <= 0 || width * height > kMaxImagePixels)
+    if (header.numcomps < 1 || width <= 0 || height <= 0 || !ImageSizeAllowed(width, height))
         return nullptr;
     if (!api.decode(decoder.codec, decoder.stream, decoder.image) ||
         !api.endDecompress(decoder.codec, decoder.stream))

@@ -1,5 +1,6 @@
 #include "graphics/MemoryImage.h"
 
+#include "graphics/ImageLimits.h"
 #include "graphics/ImageRegistry.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace Quilo {
 namespace {
 
 constexpr bool IsValidSize(int width, int height) {
-    return width >= 0 && height >= 0 && int64_t(width) * height <= MemoryImage::kMaxPixels;
+    return ImageSizeAllowed(width, height);
 }
 
 // One native word back to 0xAARRGGBB: undo the premultiplication and move each channel

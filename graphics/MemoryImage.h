@@ -9,8 +9,9 @@
 // it calls GetPixels once at the start and MarkPixelsChanged once at the end. A source
 // that is not a MemoryImage is not drawn.
 //
-// Failure: sizes beyond kMaxPixels (or negative) are refused: Create and SetPixels return
-// false and leave the image unchanged; ConvertToPalette returns false and leaves plain bits.
+// Failure: sizes beyond the shared image limit (graphics/ImageLimits.h) or negative are refused:
+// Create and SetPixels return false and leave the image unchanged; ConvertToPalette returns false
+// and leaves plain bits.
 #pragma once
 
 #include "graphics/Image.h"
@@ -26,8 +27,6 @@ class ImageRegistry;
 class MemoryImage : public Image {
   public:
     static constexpr uint32_t kGuardWord = 0x4BEEFADE;
-    // Largest pixel count we allocate (8192 x 8192).
-    static constexpr int64_t kMaxPixels = int64_t(1) << 26;
 
     MemoryImage();
     MemoryImage(const MemoryImage& other);

@@ -37,7 +37,8 @@ struct PngReader {
 // Reads the header and sets up the transforms; fills width and height. False on any error.
 bool ReadHeader(PngReader& reader, png_uint_32& width, png_uint_32& height) {
     if (setjmp(png_jmpbuf(reader.png))) return false;
-    png_set_user_limits(reader.png, kMaxImagePixels, kMaxImagePixels);
+    // The shared image limit, checked by libpng as soon as it reads the header.
+    png_set_user_limits(reader.png, png_uint_32(kMaxImageSide), png_uint_32(kMaxImageSide));
     png_read_info(reader.png, reader.info);
     const int colorType = png_get_color_type(reader.png, reader.info);
     png_set_expand(reader.png);
@@ -76,7 +77,7 @@ std::unique_ptr<Image> ReadPng(const std::string& path) {
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    if (!ReadHeader(reader, width, height)) return nullptr;
+    if (!ReadHeader(reader, width, height) || !ImageSizeAllowed(width, height)) return nullptr;
     auto image = NewImage(width, height);
     if (!image) return nullptr;
     std::vector<png_bytep> rows(height);

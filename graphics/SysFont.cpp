@@ -3,6 +3,7 @@
 #include "graphics/DDImage.h"
 #include "graphics/FreeTypeFace.h"
 #include "graphics/Graphics.h"
+#include "graphics/ImageLimits.h"
 #include "graphics/MemoryImage.h"
 #include "platform/ScreenDpi.h"
 
@@ -147,7 +148,7 @@ void SysFont::DrawString(Graphics& g, int x, int y, const std::string& text, con
     picture.width = right - left + extra;
     picture.height = height_ + (drawShadow_ ? 1 : 0);
     if (picture.width <= 0 || picture.height <= 0 ||
-        int64_t(picture.width) * picture.height > MemoryImage::kMaxPixels)
+        !ImageSizeAllowed(picture.width, picture.height))
         return;
     picture.pixels.assign(size_t(picture.width) * size_t(picture.height), 0);
 

@@ -51,6 +51,13 @@ TEST(FontDataErrors, EachBadCommandStopsWithItsMessage) {
         {"CreateLayer A; LayerSetOffset A (1 2 3);", "Invalid Paramater Type"},
         {"Define L (1 2); SetDefaultPointSize L;", "Invalid Paramater Type"},
         {"CreateHorzSpanRectList R (0 0 0 0) (" + manyWidths + ");", "Define Too Large"},
+        // Values a layout sum could overflow with.
+        {"CreateLayer A; LayerSetSpacing A 2147483647;", "Value Out of Range"},
+        {"CreateLayer A; LayerSetAscent A -40000;", "Value Out of Range"},
+        {"CreateLayer A; LayerSetOffset A (0 0x7FFFFFFF);", "Value Out of Range"},
+        {"CreateLayer A; LayerSetCharWidths A ('a') (32769);", "Value Out of Range"},
+        {"CreateLayer A; LayerSetCharOffsets A ('a') ((-32769 0));", "Value Out of Range"},
+        {"SetDefaultPointSize 100000;", "Value Out of Range"},
     };
     for (const auto& c : cases) {
         FakeFontHost host;
@@ -61,6 +68,29 @@ TEST(FontDataErrors, EachBadCommandStopsWithItsMessage) {
         EXPECT_EQ(ErrorKind(host.errors[0]), c.error) << c.body;
         EXPECT_EQ(data.FindLayer("Late"), nullptr) << c.body;
     }
+}
+
+// Every define draws from one budget for the whole load, copies of defines included: a
+// few kilobytes of doubling defines must not take hundreds of megabytes.
+TEST(FontDataErrors, DefinesShareOneBudget) {
+    std::string text = "Define a (";
+    for (int i = 0; i < 100; ++i)
+        text += "1 ";
+    text += ");\nDefine b (";
+    for (int i = 0; i < 100; ++i)
+        text += "a ";
+    text += ");\n";
+    for (int i = 0; i < 40; ++i)
+        text += "Define c" + std::to_string(i) + " b;\n";
+    FakeFontHost host;
+    FontData data;
+    data.Load(&host, WriteDescriptor(text));
+    EXPECT_FALSE(data.IsInitialised());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(ErrorKind(host.errors[0]), "Define Too Large");
+    // Five copies of b fit beside a and b, the sixth does not.
+    EXPECT_NE(host.errors[0].find(" on Line 8:\r\n\r\nDefine c5 b"), std::string::npos)
+        << host.errors[0];
 }
 
 TEST(FontDataErrors, MessageNamesFileLineAndWholeCommand) {

@@ -2,6 +2,7 @@
 
 #include "files/PakFormat.h"
 #include "files/PakInterface.h"
+#include "graphics/MemoryImage.h"
 #include "imagefiles/ReaderCorpus.h"
 #include "imagefiles/Sha256.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <zlib.h>
 
 namespace Quilo::ImageLib {
 namespace {
@@ -203,6 +205,36 @@ TEST_F(ImageFileTest, SaveJpegKeepsColoursClose) {
                 << "pixel " << i;
     }
     EXPECT_FALSE(SaveJpeg("no-such-folder/x.jpg", MakeImage(1, 1, {0})));
+}
+
+// One size limit for every reader and for MemoryImage: what a reader accepts, the blitter
+// accepts. A file declaring a huge picture is refused before its pixels are allocated.
+TEST_F(ImageFileTest, EveryReaderKeepsToTheSharedSizeLimit) {
+    for (const int64_t side : {kMaxImageSide, kMaxImageSide + 1}) {
+        const bool allowed = side <= kMaxImageSide;
+        const Image tall = MakeImage(1, int(side), std::vector<uint32_t>(size_t(side), 0xFF336699));
+        ASSERT_TRUE(SavePng("tall.png", tall));
+        EXPECT_EQ(ReadImageFile("tall.png", false) != nullptr, allowed) << side;
+        MemoryImage memory;
+        EXPECT_EQ(memory.SetPixels(tall.bits.data(), 1, int(side)), allowed) << side;
+    }
+    // 1 x 16,777,216 declared in a 60-byte PNG.
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&png](const char* type, const std::string& data) {
+        const uint32_t length = uint32_t(data.size());
+        for (int shift : {24, 16, 8, 0})
+            png += char(length >> shift);
+        const std::string body = type + data;
+        png += body;
+        const uint32_t crc =
+            uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+        for (int shift : {24, 16, 8, 0})
+            png += char(crc >> shift);
+    };
+    chunk("IHDR", std::string("\0\0\0\1\1\0\0\0\x08\x06\0\0\0", 13));
+    chunk("IEND", "");
+    Write("huge.png", png);
+    EXPECT_EQ(ReadImageFile("huge.png", false), nullptr);
 }
 
 TEST_F(ImageFileTest, DamagedJpeg2000YieldsNothing) {

@@ -98,6 +98,27 @@ TEST(ImageFontMeasure, KerningAndSpacingApplyBetweenCharacters) {
     EXPECT_EQ(drawnWidth, 0);
 }
 
+// The largest values a descriptor may give, over a long string: the sums stop at the int
+// range instead of overflowing.
+TEST(ImageFontMeasure, HugeValuesSaturateInsteadOfOverflowing) {
+    FontCase f("CreateLayer Main;\n"
+               "LayerSetCharWidths Main ('a') (32768); LayerSetSpacing Main 32768;\n"
+               "LayerSetKerningPairs Main ('aa') (127);\n"
+               "LayerSetCharOffsets Main ('a') ((32768 -32768));\n"
+               "LayerSetOffset Main (32768 -32768); LayerSetAscent Main 32768;\n");
+    const std::string text(70000, 'a');
+    EXPECT_EQ(f.font->StringWidth(text), INT32_MAX);
+    f.font->SetScale(60000.0);
+    EXPECT_EQ(f.font->CharAdvanceKerned('a', 'a'), INT32_MAX);
+    int drawnWidth = 0;
+    MemoryImage canvas;
+    canvas.Create(8, 8);
+    Graphics g(canvas);
+    f.font->DrawStringCore(g, INT32_MAX - 10, INT32_MIN + 10, text, kWhite, {0, 0, 8, 8}, nullptr,
+                           &drawnWidth);
+    EXPECT_EQ(drawnWidth, INT32_MAX);
+}
+
 TEST(ImageFontMeasure, OtherPointSizesAndScalesStretchTheGlyphs) {
     FontCase f(std::string(kBaseFont) + "LayerSetAscentPadding Main 2;");
     EXPECT_EQ(f.font->GetPointSize(), 10);

@@ -1,4 +1,6 @@
 #include "graphics/MemoryImage.h"
+
+#include "graphics/ImageLimits.h"
 #include "graphics/ImageRegistry.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,10 @@ TEST(MemoryImageCreate, RefusesSizesThatCannotBeAllocated) {
     const uint32_t pixel = 1;
     EXPECT_FALSE(image.SetPixels(&pixel, 100000, 100000));
     EXPECT_EQ(image.GetHeight(), 2);
+    // The shared limit: a side or an area past it, however thin the picture.
+    EXPECT_FALSE(image.Create(int(kMaxImageSide) + 1, 1));
+    EXPECT_FALSE(image.Create(4097, 4096));
+    EXPECT_TRUE(image.Create(int(kMaxImageSide), 1));
 }
 
 TEST(MemoryImageCreate, CreateOnAPalettisedImageDropsTheOldPalette) {

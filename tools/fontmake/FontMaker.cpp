@@ -2,6 +2,7 @@
 
 #include "files/AtomicFile.h"
 #include "graphics/FreeTypeFace.h"
+#include "graphics/ImageLimits.h"
 
 #include <algorithm>
 #include <charconv>
@@ -204,7 +205,7 @@ bool MakeFont(const Options& options, Font& font, std::string& error) {
     std::vector<LayerGlyphs*> layers{&main};
     if (options.outlineRadius > 0) layers.push_back(&outline);
     PackSheet(layers, font.sheet.width, font.sheet.height);
-    if (int64_t(font.sheet.width) * font.sheet.height > ImageLib::kMaxImagePixels) {
+    if (!ImageSizeAllowed(font.sheet.width, font.sheet.height)) {
         error = "glyph sheet too large";
         return false;
     }

@@ -1,0 +1,36 @@
+// What a JPEG-2000 codestream's main header asks of the decoder, read by us before the
+// codec sees the file: the codec allocates for whatever the header declares (a 7 KB file
+// can declare thousands of 4096 x 4096 components), so the reader checks the declared
+// components, tiles, resolution levels and the memory they imply against a fixed budget
+// and refuses the rest as "not loaded".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace Quilo::ImageLib::detail {
+
+struct Jpeg2000Header {
+    int64_t width = 0;
+    int64_t height = 0;
+    int components = 0;
+    int64_t tiles = 0;
+    int maxResolutions = 0;
+    // What decoding would take: sample buffers, code-block and precinct records.
+    int64_t decodeBytes = 0;
+};
+
+// The decoder may take this much for one picture (six times the largest decoded image).
+inline constexpr int64_t kJpeg2000DecodeBudget = int64_t(384) << 20;
+inline constexpr int kJpeg2000MaxComponents = 4;
+inline constexpr int64_t kJpeg2000MaxTiles = 4096;
+
+// Reads SIZ, COD and COC from the main header (the bytes from SOC up to the first SOT, or
+// the whole span when shorter); none when the header is missing, malformed or cut short.
+std::optional<Jpeg2000Header> ReadJpeg2000Header(std::span<const uint8_t> codestream);
+
+// Whether a header fits the budget: components, tiles, picture size and decode memory.
+bool WithinJpeg2000Budget(const Jpeg2000Header& header);
+
+} // namespace Quilo::ImageLib::detail
