@@ -1,0 +1,27 @@
+// Feeds arbitrary bytes to the settings file reader, then writes what it kept and reads
+// that back: every value that survives a load must survive a save and a second load.
+#include "framework/SettingsStore.h"
+#include "tests/fuzz/FuzzFiles.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace Quilo::fuzzing;
+    const std::string path = WriteInput("settings.ini", data, size);
+    Quilo::SettingsStore store(path);
+    store.Load();
+    for (const char* name : {"MusicVolume", "ScreenMode", "WaitForVSync", "Name"}) {
+        store.ReadInt(name);
+        store.ReadBool(name);
+        store.ReadString(name);
+    }
+    store.WriteString("Fuzz", "kept");
+    if (!store.Flush()) std::abort();
+    Quilo::SettingsStore again(path);
+    if (!again.Load() || again.ReadString("Fuzz") != "kept") std::abort();
+    for (const char* name : {"MusicVolume", "ScreenMode", "WaitForVSync", "Name"})
+        if (store.ReadInt(name) != again.ReadInt(name) ||
+            store.ReadString(name) != again.ReadString(name))
+            std::abort();
+    return 0;
+}
