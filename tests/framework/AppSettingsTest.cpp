@@ -78,7 +78,7 @@ TEST_F(AppSettingsTest, OnlyAMuteByThePlayerIsSaved) {
 }
 
 // A fresh account has no ~/.config yet: saving makes it (private to the user) instead of
-// failing with "Cannot save the settings.".
+// failing to save the settings.
 TEST_F(AppSettingsTest, SavingMakesAMissingConfigFolder) {
     const auto home = scratch.Root() / "home";
     std::filesystem::create_directory(home);
@@ -90,7 +90,7 @@ TEST_F(AppSettingsTest, SavingMakesAMissingConfigFolder) {
     app.LoadSettings();
     app.SaveSettings();
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors.find("Cannot save the settings."), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("save the settings"), std::string::npos) << errors;
     EXPECT_NE(ReadWhole((home / ".config/Test.Settings.ini").string()).find("InProgress=i:0\n"),
               std::string::npos);
     struct stat info {};
