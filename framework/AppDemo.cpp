@@ -52,6 +52,15 @@ bool ZurerEzaBase::SaveDemo() {
     return SaveDemoFile(demoFileName, file);
 }
 
+void ZurerEzaBase::SaveDemoAfterCrash() {
+    if (recordingDemo && demo_.recorder) {
+        demo_.recorder->Simple(updateCount, DemoCommandId::NoOp);
+        SaveDemo();
+    }
+    recordingDemo = false;
+    playingDemo = false;
+}
+
 void ZurerEzaBase::RecordDispatchedMessage(const WindowMessage& message) {
     DemoRecorder* recorder = Recorder();
     if (!recorder) return;

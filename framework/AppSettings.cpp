@@ -1,6 +1,7 @@
 // ZurerEzaBase: the settings it keeps and the command line.
 #include "framework/ZurerEzaBase.h"
 
+#include "framework/CrashReporter.h"
 #include "framework/DemoCommand.h"
 #include "framework/DemoFileNames.h"
 #include "framework/DemoPlayer.h"
@@ -251,6 +252,8 @@ void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::st
         recordingDemo = false;
     } else if (name == "-screensaver") {
         screensaverMode = true;
+    } else if (name == "-crash") {
+        CrashOnPurpose();
     } else if (name == "-changedir") {
         changeDirTarget = value;
     } else if (name == "--help") {
@@ -281,6 +284,7 @@ std::string ZurerEzaBase::CommandLineHelp() const {
             "  -playnum=N           play the N-th newest numbered demo file (1)\n"
             "  -screensaver         run as a screensaver\n"
             "  -changedir=PATH      change to PATH before reading the game data\n"
+            "  -crash               crash at once (writes crash.txt, as a real crash does)\n"
             "  --help               show this text and end\n"
             "  --version            show the version and end\n";
     return text;

@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <unistd.h>
 
 namespace Quilo {
@@ -107,6 +108,7 @@ void ZurerEzaBase::Init() {
     MountResources();
     if (!instanceLock_->IsFirst()) OnAlreadyRunning();
     loadTick_ = clock_.Ticks();
+    loadTime_ = int64_t(std::time(nullptr));
     if (playingDemo) {
         if (const std::string error = LoadDemo(); !error.empty()) {
             playingDemo = false;
@@ -383,6 +385,25 @@ void ZurerEzaBase::Shutdown() {
 void ZurerEzaBase::ExitImmediately(int code) {
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+void ZurerEzaBase::HideApp() {
+    if (musicInterface_) musicInterface_->SetVolume(0.0);
+    if (window_) {
+        window_->SetCursor(CursorShape::Arrow);
+        window_->Hide();
+    }
+}
+
+std::string ZurerEzaBase::GetCrashDetails() const {
+    const std::time_t loaded = std::time_t(loadTime_);
+    std::tm local{};
+    localtime_r(&loaded, &local);
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    return "Product: " + productName + "\r\nVersion: " + productVersion +
+           "\r\nTime Loaded: " + time + "\r\nFullscreen: " + (isWindowed ? "No" : "Yes") +
+           "\r\nPrimary ThreadId: " + std::to_string(gettid());
 }
 
 double ZurerEzaBase::GetLoadingProgress() const {

@@ -295,6 +295,12 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // The playback keys: + - = (speed), P (pause), N (one update), M (run to the end),
     // 0 and 4-9 (jump to the end or 120, 90, 60, 30, 10, 5 seconds before it), S (silence).
     void DemoPlaybackKey(char ch);
+    // After a crash: records a no-op (so the gap up to the crash is kept), writes the demo
+    // being recorded and stops recording and playback.
+    void SaveDemoAfterCrash();
+    // Crash reports: quiet and out of sight, and the lines this application adds.
+    virtual void HideApp();
+    virtual std::string GetCrashDetails() const;
     // The update count a playback is fast-forwarding to.
     int DemoJumpTarget() const { return demo_.jumpTarget; }
     bool DemoPaused() const { return demo_.paused; }
@@ -490,6 +496,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     uint32_t lastPresentRetryTick_ = 0;
     uint32_t constructionTick_ = 0;
     uint32_t loadTick_ = 0;
+    int64_t loadTime_ = 0; // wall-clock seconds at Init, for crash details
     // A demo run paints after every update; the next draw presents that picture.
     bool paintedSinceDraw_ = false;
     DemoState demo_;

@@ -1,9 +1,12 @@
 // The game's entry point: one GameApp, started up, run until it is closed, destroyed.
+#include "framework/CrashReporter.h"
 #include "game/GameApp.h"
 
 #include "platform/ProgramFolder.h"
 
 int main() {
+    // First, so that a crash anywhere, start-up included, leaves its report.
+    Quilo::InstallCrashReporter();
     GameApp app;
     // Started from another folder, the game looks for its data beside the program, then
     // where an install put it (relative to the program, so a moved install still works),

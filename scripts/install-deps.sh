@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   libopenmpt-dev libmpg123-dev libimagequant-dev libopenjp2-7 libopenjp2-7-dev libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libdw-dev
   xvfb xauth xdotool xdg-utils
 )
 
