@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace Quilo {
 
@@ -40,6 +41,13 @@ std::string DescribeMissingData(const DataFolderSearch& search) {
     for (const std::string& folder : search.lookedIn)
         text += "\n  " + folder;
     return text;
+}
+
+std::string EnterDataFolder(const std::vector<std::string>& candidates) {
+    const DataFolderSearch search = FindDataFolder(candidates);
+    if (search.found.empty()) return DescribeMissingData(search);
+    if (chdir(search.found.c_str()) != 0) return "Cannot change to the folder " + search.found;
+    return {};
 }
 
 } // namespace Quilo

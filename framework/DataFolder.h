@@ -23,4 +23,8 @@ DataFolderSearch FindDataFolder(const std::vector<std::string>& candidates);
 // The sentence naming the places looked in, for the error shown when nothing was found.
 std::string DescribeMissingData(const DataFolderSearch& search);
 
+// Changes the working folder to the one FindDataFolder finds. Returns "" on success, else
+// the error to show (nothing found, or the folder could not be entered).
+std::string EnterDataFolder(const std::vector<std::string>& candidates);
+
 } // namespace Quilo

@@ -150,13 +150,8 @@ void ZurerEzaBase::Init() {
 
 void ZurerEzaBase::GoToDataFolder() {
     if (dataFolders.empty()) return;
-    const DataFolderSearch search = FindDataFolder(dataFolders);
-    if (search.found.empty()) {
-        ShowError(DescribeMissingData(search));
-        ExitImmediately(1);
-    }
-    if (chdir(search.found.c_str()) != 0) {
-        ShowError("Cannot change to the folder " + search.found);
+    if (const std::string error = EnterDataFolder(dataFolders); !error.empty()) {
+        ShowError(error);
         ExitImmediately(1);
     }
 }

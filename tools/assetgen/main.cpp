@@ -118,9 +118,9 @@ bool RunAll(const std::vector<Job>& jobs) {
 int main(int argc, char** argv) {
     if (const std::optional<int> status = Quilo::Tools::AnswerHelpOrVersion(kTool, argc, argv))
         return *status;
+    if (const std::optional<int> status = Quilo::Tools::RefuseUnknownOptions(kTool, argc, argv))
+        return *status;
     if (argc != 2) return Quilo::Tools::UsageError(kTool, "");
-    if (Quilo::Tools::LooksLikeOption(argv[1]))
-        return Quilo::Tools::UsageError(kTool, std::string("unknown option ") + argv[1]);
     if (!FacesInstalled()) return 1;
     const std::filesystem::path data = argv[1];
     for (const char* folder : {"Sfx", "Gfx", "Icons"}) {

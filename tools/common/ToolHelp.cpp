@@ -1,5 +1,6 @@
 #include "tools/common/ToolHelp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,17 @@ int UsageError(const ToolInfo& tool, const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "%s: %s\n", tool.name, problem.c_str());
     std::fprintf(stderr, "%s\nTry '%s --help' for more.\n", tool.usage, tool.name);
     return 2;
+}
+
+std::optional<int> RefuseUnknownOptions(const ToolInfo& tool, int argc, char** argv,
+                                        std::initializer_list<std::string_view> known) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (LooksLikeOption(argument) &&
+            std::find(known.begin(), known.end(), argument) == known.end())
+            return UsageError(tool, "unknown option " + argument);
+    }
+    return std::nullopt;
 }
 
 bool LooksLikeOption(const std::string& argument) {

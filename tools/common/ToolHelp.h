@@ -4,8 +4,10 @@
 // and exits 2, so scripts can tell bad usage (2) from a failed job (1).
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quilo::Tools {
 
@@ -21,6 +23,11 @@ std::optional<int> AnswerHelpOrVersion(const ToolInfo& tool, int argc, char** ar
 
 // Reports a usage mistake (problem may be empty) and returns 2.
 int UsageError(const ToolInfo& tool, const std::string& problem);
+
+// For tools whose only options are `known`: an argument that looks like any other option
+// is reported as bad usage and its exit status returned; otherwise nothing.
+std::optional<int> RefuseUnknownOptions(const ToolInfo& tool, int argc, char** argv,
+                                        std::initializer_list<std::string_view> known = {});
 
 // True for an argument that looks like an option: "-x" or "--xyz" (but not "-" alone).
 bool LooksLikeOption(const std::string& argument);

@@ -23,8 +23,7 @@ constexpr Quilo::Tools::ToolInfo kTool = {
 int main(int argc, char** argv) {
     if (const std::optional<int> status = Quilo::Tools::AnswerHelpOrVersion(kTool, argc, argv))
         return *status;
-    for (int i = 1; i < argc; ++i)
-        if (Quilo::Tools::LooksLikeOption(argv[i]))
-            return Quilo::Tools::UsageError(kTool, std::string("unknown option ") + argv[i]);
+    if (const std::optional<int> status = Quilo::Tools::RefuseUnknownOptions(kTool, argc, argv))
+        return *status;
     return Quilo::ImgTool::Run({argv + 1, argv + argc}, std::cout, std::cerr);
 }

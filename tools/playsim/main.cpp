@@ -23,7 +23,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -144,13 +143,10 @@ void AnchorPaths(Arguments& args) {
 
 // Changes to the folder holding the game data, as the game does when started elsewhere.
 bool GoToGameData() {
-    const std::string program = Quilo::ProgramFolder();
-    const Quilo::DataFolderSearch search = Quilo::FindDataFolder({program, ZUBBOS_BUILT_DATA_DIR});
-    if (search.found.empty() || chdir(search.found.c_str()) != 0) {
-        std::cerr << "zubbos-playsim: " << Quilo::DescribeMissingData(search) << "\n";
-        return false;
-    }
-    return true;
+    const std::string error =
+        Quilo::EnterDataFolder({Quilo::ProgramFolder(), ZUBBOS_BUILT_DATA_DIR});
+    if (!error.empty()) std::cerr << "zubbos-playsim: " << error << "\n";
+    return error.empty();
 }
 
 } // namespace

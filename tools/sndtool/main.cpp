@@ -113,9 +113,9 @@ int Play(const std::string& file, double loopSeconds) {
 int main(int argc, char** argv) {
     if (const std::optional<int> status = Quilo::Tools::AnswerHelpOrVersion(kTool, argc, argv))
         return *status;
-    for (int i = 1; i < argc; ++i)
-        if (Quilo::Tools::LooksLikeOption(argv[i]) && std::string(argv[i]) != "--loop-seconds")
-            return Quilo::Tools::UsageError(kTool, std::string("unknown option ") + argv[i]);
+    if (const std::optional<int> status =
+            Quilo::Tools::RefuseUnknownOptions(kTool, argc, argv, {"--loop-seconds"}))
+        return *status;
     if (argc < 3) return Usage();
     const std::string command = argv[1];
     if (command == "stats") return Stats(std::vector<std::string>(argv + 2, argv + argc));
