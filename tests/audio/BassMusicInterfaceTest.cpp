@@ -1,6 +1,7 @@
 #include "audio/BassMusicInterface.h"
 
 #include "../support/ScratchFolder.h"
+#include "../support/SharedCorpora.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,10 +82,11 @@ TEST(MusicInterfaceTest, TheBaseIsSilent) {
 }
 
 TEST_F(BassMusicInterfaceTest, LoadsStreamsAndModulesAndRefusesTheRest) {
+    SKIP_WITHOUT_SHARED_CORPORA();
     EXPECT_TRUE(music.LoadSong(1, "ramp.wav"));
     EXPECT_TRUE(music.LoadSong(2, "tune.mod"));
-    test::WriteFile(folder.Root() / "bell.OGG", test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
-                                                                "/ogg/freedesktop/bell.ogg"));
+    test::WriteFile(folder.Root() / "bell.OGG",
+                    test::ReadBytes(Quilo::testing::SharedCorpusPath("ogg/freedesktop/bell.ogg")));
     EXPECT_TRUE(music.LoadSong(3, "bell.OGG"));
     test::WriteFile(folder.Root() / "junk.it", {1, 2, 3, 4, 5});
     test::WriteFile(folder.Root() / "junk.ogg", {'O', 'g', 'g', 'S', 0});

@@ -6,6 +6,7 @@
 #include "audio/WaveFile.h"
 
 #include "../support/ScratchFolder.h"
+#include "../support/SharedCorpora.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -182,8 +183,8 @@ uint64_t Little(const std::vector<uint8_t>& bytes, size_t at, size_t size) {
 }
 
 TEST_F(DSoundManagerTest, DecodedSoundsAreCachedInTheDocumentedLayout) {
-    const auto ogg =
-        test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/ogg/freedesktop/bell.ogg");
+    SKIP_WITHOUT_SHARED_CORPORA();
+    const auto ogg = test::ReadBytes(Quilo::testing::SharedCorpusPath("ogg/freedesktop/bell.ogg"));
     test::WriteFile(folder.Root() / "sfx/bell.ogg", ogg);
     ASSERT_TRUE(manager.LoadSound(0, "sfx/bell"));
     const auto cacheName = manager.CacheFileName("sfx/bell");
@@ -223,8 +224,9 @@ TEST_F(DSoundManagerTest, DecodedSoundsAreCachedInTheDocumentedLayout) {
 }
 
 TEST_F(DSoundManagerTest, ACacheIsUsedUntilItsSourceChanges) {
-    const auto ogg = test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
-                                     "/ogg/freedesktop/dialog-information.ogg");
+    SKIP_WITHOUT_SHARED_CORPORA();
+    const auto ogg =
+        test::ReadBytes(Quilo::testing::SharedCorpusPath("ogg/freedesktop/dialog-information.ogg"));
     test::WriteFile(folder.Root() / "sfx/info.ogg", ogg);
     ASSERT_TRUE(manager.LoadSound(0, "sfx/info"));
     const auto decoded = manager.Sound(0)->samples;
@@ -245,11 +247,12 @@ TEST_F(DSoundManagerTest, ACacheIsUsedUntilItsSourceChanges) {
 }
 
 TEST_F(DSoundManagerTest, LoadingOrderPrefersWaveAndCachesOnlyDecodedFormats) {
+    SKIP_WITHOUT_SHARED_CORPORA();
     WriteLevel("both", 10, 8000, 100);
-    test::WriteFile(folder.Root() / "both.ogg", test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
-                                                                "/ogg/freedesktop/bell.ogg"));
-    test::WriteFile(folder.Root() / "pluck.au", test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) +
-                                                                "/au/cpython/pluck-pcm8.au"));
+    test::WriteFile(folder.Root() / "both.ogg",
+                    test::ReadBytes(Quilo::testing::SharedCorpusPath("ogg/freedesktop/bell.ogg")));
+    test::WriteFile(folder.Root() / "pluck.au",
+                    test::ReadBytes(Quilo::testing::SharedCorpusPath("au/cpython/pluck-pcm8.au")));
     ASSERT_TRUE(manager.LoadSound(0, "both"));
     EXPECT_EQ(manager.Sound(0)->format.sampleRate, 8000);
     EXPECT_FALSE(std::filesystem::exists(manager.CacheFileName("both")));

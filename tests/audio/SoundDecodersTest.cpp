@@ -1,6 +1,7 @@
 #include "audio/SoundDecoders.h"
 #include "audio/WaveFile.h"
 
+#include "../support/SharedCorpora.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,9 @@ const Corpus kCorpora[] = {
 };
 
 TEST(SoundDecodersTest, AgreeWithTheSharedCorpora) {
+    SKIP_WITHOUT_SHARED_CORPORA();
     for (const Corpus& corpus : kCorpora) {
-        const std::string folder = std::string(ZUBBOS_TESTDATA_DIR) + "/" + corpus.folder;
+        const std::string folder = Quilo::testing::SharedCorpusPath(corpus.folder);
         const auto rows = test::ReadExpectations(folder);
         ASSERT_FALSE(rows.empty()) << folder;
         for (const auto& row : rows) {
@@ -58,6 +60,7 @@ TEST(SoundDecodersTest, AgreeWithTheSharedCorpora) {
 }
 
 TEST(SoundDecodersTest, CutFilesLoadNothing) {
+    SKIP_WITHOUT_SHARED_CORPORA();
     const std::pair<Decoder, std::string> files[] = {
         {DecodeWave, "wav/cpython/pluck-pcm16.wav"},
         {DecodeAu, "au/cpython/pluck-ulaw.au"},
@@ -65,7 +68,7 @@ TEST(SoundDecodersTest, CutFilesLoadNothing) {
         {DecodeOgg, "ogg/freedesktop/phone-outgoing-calling.ogg"},
     };
     for (const auto& [decode, name] : files) {
-        const auto bytes = test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/" + name);
+        const auto bytes = test::ReadBytes(Quilo::testing::SharedCorpusPath(name));
         ASSERT_TRUE(decode(bytes).has_value()) << name;
         for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 97) {
             EXPECT_FALSE(decode(std::span(bytes).first(cut)).has_value()) << name << " at " << cut;
@@ -75,10 +78,11 @@ TEST(SoundDecodersTest, CutFilesLoadNothing) {
 }
 
 TEST(SoundDecodersTest, CorruptBytesNeverCrash) {
+    SKIP_WITHOUT_SHARED_CORPORA();
     const char* names[] = {"wav/cpython/pluck-pcm8.wav", "au/cpython/pluck-pcm8.au",
                            "ogg/freedesktop/bell.ogg"};
     for (const char* name : names) {
-        auto bytes = test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/" + name);
+        auto bytes = test::ReadBytes(Quilo::testing::SharedCorpusPath(name));
         // A fixed pattern of damage over headers and payload, decoded by every reader.
         for (size_t i = 0; i < bytes.size(); i += 1 + i / 3) {
             bytes[i] ^= static_cast<uint8_t>(0x5A + i);
@@ -151,7 +155,8 @@ TEST(SoundDecodersTest, MuLawExpansionMatchesG711) {
 }
 
 TEST(SoundDecodersTest, Mp3DecoderRefusesWhatIsNotMp3) {
-    const auto wave = test::ReadBytes(std::string(ZUBBOS_TESTDATA_DIR) + "/wav/cpython/sndhdr.wav");
+    SKIP_WITHOUT_SHARED_CORPORA();
+    const auto wave = test::ReadBytes(Quilo::testing::SharedCorpusPath("wav/cpython/sndhdr.wav"));
     EXPECT_FALSE(DecodeMp3(wave).has_value());
     EXPECT_FALSE(DecodeMp3({}).has_value());
 }

@@ -7,6 +7,7 @@
 #include "imagefiles/Sha256.h"
 
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SharedCorpora.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ std::vector<uint8_t> RgbaBytes(const Image& image) {
 class ReaderCorpusTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ReaderCorpusTest, EveryFileLoadsOrIsRefusedAsExpected) {
+    SKIP_WITHOUT_SHARED_CORPORA();
     const auto rows = Quilo::testing::ReadCorpus(GetParam());
     ASSERT_FALSE(rows.empty()) << "no corpus for " << GetParam();
     for (const auto& row : rows) {

@@ -1,12 +1,14 @@
 #include "ReaderCorpus.h"
 
+#include "tests/support/SharedCorpora.h"
+
 #include <fstream>
 #include <sstream>
 
 namespace Quilo::testing {
 
 std::vector<CorpusRow> ReadCorpus(const std::string& format) {
-    const std::string folder = std::string(ZUBBOS_TESTDATA_DIR) + "/" + format + "/";
+    const std::string folder = SharedCorpusPath(format) + "/";
     std::ifstream table(folder + "expected.tsv");
     std::vector<CorpusRow> rows;
     std::string line;
