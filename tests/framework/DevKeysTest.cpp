@@ -174,7 +174,13 @@ TEST(ImageDump, ListsEveryImageWithFormatAndFlags) {
     for (const std::string& cell : {std::string("4x2"), std::string("3x3"), plainReport.flags,
                                     paletteReport.flags, std::string("Palette8")})
         EXPECT_NE(html.find(cell), std::string::npos) << cell;
-    EXPECT_EQ(GroupThousands(1234567), "1,234,567");
+}
+
+TEST(GroupThousandsTest, PutsACommaBeforeEachGroupOfThreeFromTheRight) {
+    const std::pair<size_t, const char*> cases[] = {
+        {0, "0"}, {999, "999"}, {1000, "1,000"}, {12345, "12,345"}, {1234567, "1,234,567"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(GroupThousands(value), text);
 }
 
 } // namespace

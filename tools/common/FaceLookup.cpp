@@ -42,11 +42,9 @@ const char* PackageFor(const std::string& name) {
 
 const std::vector<RequiredFace>& RequiredFaces() {
     static const std::vector<RequiredFace> faces = {
-        {"DejaVu Sans:style=Book", "fonts-dejavu-core"},
-        {"DejaVu Sans:style=Bold", "fonts-dejavu-core"},
-        {"DejaVu Serif:style=Bold", "fonts-dejavu-core"},
-        {"DejaVu Sans:style=Bold Oblique", "fonts-dejavu-extra"},
-        {"DejaVu Sans Condensed:style=Condensed Bold", "fonts-dejavu-extra"},
+        {kSansBook, "fonts-dejavu-core"},           {kSansBold, "fonts-dejavu-core"},
+        {kSerifBold, "fonts-dejavu-core"},          {kSansBoldOblique, "fonts-dejavu-extra"},
+        {kSansCondensedBold, "fonts-dejavu-extra"},
     };
     return faces;
 }

@@ -12,6 +12,13 @@
 
 namespace Quilo::Tools {
 
+// The faces the data build renders from, by their fontconfig names ("Family:style=Style").
+inline constexpr char kSansBook[] = "DejaVu Sans:style=Book";
+inline constexpr char kSansBold[] = "DejaVu Sans:style=Bold";
+inline constexpr char kSansBoldOblique[] = "DejaVu Sans:style=Bold Oblique";
+inline constexpr char kSerifBold[] = "DejaVu Serif:style=Bold";
+inline constexpr char kSansCondensedBold[] = "DejaVu Sans Condensed:style=Condensed Bold";
+
 // A face the data build renders from, and the Debian package that installs it.
 struct RequiredFace {
     const char* name; // fontconfig name: "Family:style=Style"

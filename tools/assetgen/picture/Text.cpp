@@ -18,13 +18,13 @@ namespace {
 const char* FaceName(Face face) {
     switch (face) {
     case Face::Sans:
-        return "DejaVu Sans:style=Book";
+        return Quilo::Tools::kSansBook;
     case Face::SansBold:
-        return "DejaVu Sans:style=Bold";
+        return Quilo::Tools::kSansBold;
     case Face::SansBoldOblique:
-        return "DejaVu Sans:style=Bold Oblique";
+        return Quilo::Tools::kSansBoldOblique;
     case Face::SerifBold:
-        return "DejaVu Serif:style=Bold";
+        return Quilo::Tools::kSerifBold;
     }
     return "";
 }
