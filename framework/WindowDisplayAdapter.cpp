@@ -22,9 +22,12 @@ bool WindowDisplayAdapter::GetOutputSize(int& width, int& height) {
 }
 
 bool WindowDisplayAdapter::Present(const uint32_t* pixels, int width, int height, int pitch,
-                                   const Rect& dest) {
+                                   const Rect& dest, const std::vector<Rect>& changed) {
+    changedAreas_.clear();
+    for (const Rect& area : changed)
+        changedAreas_.push_back({area.x, area.y, area.width, area.height});
     return window_.Present(pixels, width, height, pitch,
-                           WindowArea{dest.x, dest.y, dest.width, dest.height});
+                           WindowArea{dest.x, dest.y, dest.width, dest.height}, changedAreas_);
 }
 
 } // namespace Quilo

@@ -16,11 +16,12 @@ class WindowDisplayAdapter : public DisplayWindow {
     bool SetFullScreen(bool fullScreen) override;
     bool GetOutputSize(int& width, int& height) override;
     int GetRefreshRate() override { return window_.RefreshRate(); }
-    bool Present(const uint32_t* pixels, int width, int height, int pitch,
-                 const Rect& dest) override;
+    bool Present(const uint32_t* pixels, int width, int height, int pitch, const Rect& dest,
+                 const std::vector<Rect>& changed) override;
 
   private:
     Window& window_;
+    std::vector<WindowArea> changedAreas_;
 };
 
 } // namespace Quilo

@@ -77,7 +77,7 @@ const char* DisplayResultName(int code) {
 }
 
 DDInterface::DDInterface(int width, int height)
-    : width_(width), height_(height), screenImage_(this) {
+    : width_(width), height_(height), screenImage_(this), frameDiff_(width, height) {
     screenImage_.Create(width, height);
     // The screen has no alpha: sprites take the opaque-destination blits.
     screenImage_.SetSurfaceMode(false, false);
@@ -130,6 +130,8 @@ DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
     windowed_ = windowed;
     ComputePresentationRect(outputWidth, outputHeight);
     FollowRefreshRate(window);
+    // A new mode or window: nothing of the last frame is on it.
+    frameDiff_.Reset();
     LogSize("Application requests", width_, height_);
     LogSize("Desktop is          ", desktopWidth, desktopHeight);
     LogSize(windowed ? "Window is           " : "Display is          ", outputWidth, outputHeight);
@@ -190,8 +192,11 @@ bool DDInterface::Redraw(const Rect*) {
             onScreen.DrawImage(*cursorImage_, cursorX_, cursorY_);
         }
     }
+    const std::vector<Rect>& changed = frameDiff_.Compare(screenImage_.GetPixels(), width_);
     const bool shown = window_->Present(screenImage_.GetPixels(), width_, height_,
-                                        width_ * int(sizeof(uint32_t)), presentRect_);
+                                        width_ * int(sizeof(uint32_t)), presentRect_, changed);
+    // The window may have kept none of it.
+    if (!shown) frameDiff_.Reset();
     if (shown) lastRedrawMs_.store(SteadyMilliseconds());
     if (cursorImage_ && !cursorArea.IsEmpty())
         CopyArea(cursorSaveArea_.data(), cursorArea.width,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "graphics/DDImage.h"
+#include "graphics/FrameDiff.h"
 #include "graphics/NativeDisplay.h"
 #include "graphics/Rect.h"
 
@@ -56,9 +57,10 @@ class DDInterface : public NativeDisplay {
     bool IsInitialised() const { return window_ != nullptr; }
     bool IsWindowed() const { return windowed_; }
 
-    // Presents the screen image, with the cursor over it; rect limits the part that
-    // changed (the whole frame is shown either way). False when not initialised or the
-    // window refused the frame.
+    // Presents the screen image, with the cursor over it. Only the parts that differ from
+    // the last frame are sent to the window (found by comparing, so rect, the part the
+    // caller changed, is only a hint); a frame with no change presents nothing. False when
+    // not initialised or the window refused the frame.
     bool Redraw(const Rect* rect = nullptr);
 
     DDImage& GetScreenImage() { return screenImage_; }
@@ -97,6 +99,7 @@ class DDInterface : public NativeDisplay {
     int width_;
     int height_;
     DDImage screenImage_;
+    FrameDiff frameDiff_;
     // The screen pixels under the cursor while a frame with the cursor is presented.
     std::vector<uint32_t> cursorSaveArea_;
     DisplayWindow* window_ = nullptr;

@@ -7,6 +7,7 @@
 #include "graphics/Rect.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Quilo {
 
@@ -22,9 +23,11 @@ class DisplayWindow {
     // The refresh rate in Hz of the display the window is on now; 0 when unknown.
     virtual int GetRefreshRate() { return 0; }
     // Shows the width x height 0xAARRGGBB pixels (pitch bytes per row), scaled into
-    // dest within the output area; the rest of the output is black.
-    virtual bool Present(const uint32_t* pixels, int width, int height, int pitch,
-                         const Rect& dest) = 0;
+    // dest within the output area; the rest of the output is black. Only the `changed`
+    // parts of the picture differ from the last one shown; with none, the same dest and
+    // nothing of the window to repaint, nothing needs presenting.
+    virtual bool Present(const uint32_t* pixels, int width, int height, int pitch, const Rect& dest,
+                         const std::vector<Rect>& changed) = 0;
 };
 
 } // namespace Quilo

@@ -145,6 +145,11 @@ struct Window::Impl {
     int lastMouseX = 0;
     int lastMouseY = 0;
     bool altDown = false;
+    // The window shows something else than the last picture (exposed, resized, new
+    // place), or the texture lost what was sent to it.
+    bool needsRepaint = true;
+    bool textureLost = true;
+    WindowArea shownDest;
     // Covering the display by itself (no window manager); where it stood before.
     bool coversDisplay = false;
     int windowedX = 0;
@@ -350,7 +355,12 @@ void Window::Impl::AppendWindowEvent(const SDL_WindowEvent& event,
         out.push_back({MessageType::Move, 0, PackPoint(event.data1, event.data2)});
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        needsRepaint = true;
         out.push_back({MessageType::Paint, 0, 0});
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SHOWN:
+        needsRepaint = true;
         break;
     case SDL_WINDOWEVENT_CLOSE:
         out.push_back({MessageType::Close, 0, 0});
@@ -416,9 +426,13 @@ void Window::PumpEvents(std::vector<WindowMessage>& out) {
                            PackPoint(impl_->lastMouseX, impl_->lastMouseY)});
             break;
         }
-        case SDL_DISPLAYEVENT:
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
+            impl_->textureLost = true;
+            impl_->needsRepaint = true;
+            out.push_back({MessageType::DisplayChange, 0, 0});
+            break;
+        case SDL_DISPLAYEVENT:
             out.push_back({MessageType::DisplayChange, 0, 0});
             break;
         default:
@@ -437,16 +451,42 @@ bool Window::Present(const uint32_t* argb, int width, int height) {
 
 bool Window::Present(const uint32_t* argb, int width, int height, int pitchBytes,
                      const WindowArea& dest) {
+    impl_->needsRepaint = true;
+    return Present(argb, width, height, pitchBytes, dest, {{0, 0, width, height}});
+}
+
+bool Window::Present(const uint32_t* argb, int width, int height, int pitchBytes,
+                     const WindowArea& dest, const std::vector<WindowArea>& changed) {
     if (!argb || width != impl_->width || height != impl_->height || pitchBytes < width * 4) {
         return false;
     }
+    if (changed.empty() && !impl_->needsRepaint && !impl_->textureLost && dest == impl_->shownDest)
+        return true;
+    SDL_Texture* texture = impl_->texture.get();
+    if (impl_->textureLost) {
+        if (SDL_UpdateTexture(texture, nullptr, argb, pitchBytes) != 0) return false;
+        impl_->textureLost = false;
+    } else {
+        const WindowArea picture{0, 0, width, height};
+        for (const WindowArea& area : changed) {
+            const int left = std::max(area.x, 0);
+            const int top = std::max(area.y, 0);
+            const int right = std::min(area.x + area.width, picture.width);
+            const int bottom = std::min(area.y + area.height, picture.height);
+            if (left >= right || top >= bottom) continue;
+            const SDL_Rect part{left, top, right - left, bottom - top};
+            const uint32_t* first = argb + size_t(top) * size_t(pitchBytes / 4) + size_t(left);
+            if (SDL_UpdateTexture(texture, &part, first, pitchBytes) != 0) return false;
+        }
+    }
     SDL_Renderer* renderer = impl_->renderer.get();
-    if (SDL_UpdateTexture(impl_->texture.get(), nullptr, argb, pitchBytes) != 0) return false;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const SDL_Rect target{dest.x, dest.y, dest.width, dest.height};
-    if (SDL_RenderCopy(renderer, impl_->texture.get(), nullptr, &target) != 0) return false;
+    if (SDL_RenderCopy(renderer, texture, nullptr, &target) != 0) return false;
     SDL_RenderPresent(renderer);
+    impl_->needsRepaint = false;
+    impl_->shownDest = dest;
     return true;
 }
 

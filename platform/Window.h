@@ -114,6 +114,11 @@ class Window {
     // The same with rows `pitchBytes` apart, scaled into `dest` of the output area.
     bool Present(const uint32_t* argb, int width, int height, int pitchBytes,
                  const WindowArea& dest);
+    // The same, sending only the `changed` areas of the picture to the screen again (the
+    // rest is as last sent). Presents nothing when nothing changed, the picture stays in
+    // place and nothing of the window needs repainting; true then too.
+    bool Present(const uint32_t* argb, int width, int height, int pitchBytes,
+                 const WindowArea& dest, const std::vector<WindowArea>& changed);
 
     void SetCursor(CursorShape shape);
     // The system pointer's position in window pixels; false when it is not over this

@@ -29,8 +29,9 @@ class FakeWindow : public DisplayWindow {
         return true;
     }
     int GetRefreshRate() override { return refreshRate; }
-    bool Present(const uint32_t* pixels, int width, int height, int pitch,
-                 const Rect& dest) override {
+    bool Present(const uint32_t* pixels, int width, int height, int pitch, const Rect& dest,
+                 const std::vector<Rect>& changedAreas) override {
+        changed = changedAreas;
         shown.assign(pixels, pixels + size_t(height) * size_t(pitch) / 4);
         shownWidth = width;
         lastDest = dest;
@@ -46,6 +47,7 @@ class FakeWindow : public DisplayWindow {
     int fullHeight = 1080;
     int refreshRate = 0;
     std::vector<uint32_t> shown;
+    std::vector<Rect> changed;
     int shownWidth = 0;
     Rect lastDest;
 };
@@ -161,6 +163,38 @@ TEST(DDInterfaceRedraw, CursorShowsInTheFrameButNotInTheScreenImage) {
     window.acceptsFrames = false;
     EXPECT_FALSE(display.Redraw());
     EXPECT_EQ(display.GetLastError(), "Redraw Windowed: the window refused the frame");
+}
+
+TEST(DDInterfaceRedraw, OnlyWhatChangedIsSentAndAStillFrameSendsNothing) {
+    FakeWindow window;
+    DDInterface display(64, 32);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(display.InitDisplay(window, true), DisplayResult::Ok);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_EQ(window.changed, (std::vector<Rect>{{0, 0, 64, 32}})) << "the first frame is whole";
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_TRUE(window.changed.empty());
+    Graphics g(display.GetScreenImage());
+    g.SetColor({255, 0, 0, 255});
+    g.FillRect(40, 20, 2, 2);
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_EQ(window.changed, (std::vector<Rect>{{32, 16, 32, 16}}));
+    // The cursor's old and new places are both sent again.
+    MemoryImage cursor = FilledImage(1, 1, 0xFFFFFFFF);
+    display.SetCursorImage(&cursor);
+    display.SetCursorPos(1, 1);
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_EQ(window.changed, (std::vector<Rect>{{0, 0, 32, 16}}));
+    display.SetCursorPos(1, 20);
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_EQ(window.changed, (std::vector<Rect>{{0, 0, 32, 32}}));
+    // A refused frame leaves the window with nothing known: the next is whole.
+    window.acceptsFrames = false;
+    EXPECT_FALSE(display.Redraw());
+    window.acceptsFrames = true;
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_EQ(window.changed, (std::vector<Rect>{{0, 0, 64, 32}}));
 }
 
 TEST(DDInterfaceCursor, WindowPointsMapOntoTheScaledPicture) {
