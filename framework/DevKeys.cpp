@@ -129,7 +129,8 @@ bool ZurerEzaBase::DumpRegisteredImages() {
 
 std::string ZurerEzaBase::VideoStatsText() {
     std::string reason;
-    const bool supported = display_ && display_->Test3D(reason);
+    std::string warning;
+    const bool supported = Test3D(reason, warning);
     std::array<int, 4> counts{};
     std::array<size_t, 4> bytes{};
     size_t total = 0;

@@ -5,6 +5,7 @@
 #include "audio/MusicInterface.h"
 #include "framework/DemoCommand.h"
 #include "framework/FpsDisplay.h"
+#include "framework/IdleCheck.h"
 #include "framework/PerfTimer.h"
 #include "graphics/DDInterface.h"
 #include "platform/Window.h"
@@ -116,6 +117,7 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
         loopState_ = kStepFinished;
         return true;
     }
+    if (IdleStep(allowSleep)) return true;
     if ((playingDemo && demo_.paused) || updateMultiplier <= 0.0) {
         RunDeleteLaterList();
         // Nothing will happen before a key arrives: leave the processor to others.
@@ -153,7 +155,7 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
         if (hasPendingUpdate_) {
             DrawIfDirty();
         } else {
-            const int wait = int(msPerUpdate - pendingMs_);
+            const int wait = PresentHeldFrame(int(msPerUpdate - pendingMs_));
             if (wait >= 1) {
                 if (!allowSleep) return false;
                 ++sleepCount;
@@ -173,6 +175,23 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
         }
     }
     RunDeleteLaterList();
+    return true;
+}
+
+bool ZurerEzaBase::IdleStep(bool allowSleep) {
+    // Only a windowed game that has loaded steps aside for the system screensaver; a
+    // playback or recording keeps its own time.
+    if (!idleCheck_ || !isWindowed || screensaverMode || !loadingHandled_ || playingDemo ||
+        recordingDemo) {
+        return false;
+    }
+    if (idleCheck_->Run(clock_.Ticks()) && !idleCheck_->IsIdle()) {
+        widgetManager_->InvalidateAll();
+        DropUpdateBacklog();
+    }
+    if (!idleCheck_->IsIdle()) return false;
+    if (allowSleep) clock_.Sleep(uint32_t(frameTimeMs));
+    DropUpdateBacklog();
     return true;
 }
 
@@ -275,10 +294,13 @@ uint32_t ZurerEzaBase::WaitForRefresh(uint32_t now) {
 
 void ZurerEzaBase::Present() {
     if (drawing_ || shuttingDown_ || !display_) return;
+    const uint32_t start = clock_.Ticks();
+    // Never faster than the display refreshes; a held frame goes out from the loop's wait.
+    if (!displayLost_ && !presentPacer_.MayPresent(start, display_->GetRefreshRate())) return;
     ++presentCount;
     if (display_->Redraw(nullptr)) {
         displayLost_ = false;
-        FollowPresentationRect();
+        presentPacer_.Presented(start);
         return;
     }
     displayLost_ = true;
@@ -296,10 +318,22 @@ void ZurerEzaBase::Present() {
     }
 }
 
+int ZurerEzaBase::PresentHeldFrame(int wait) {
+    if (!display_ || !presentPacer_.IsPending()) return wait;
+    const int rate = display_->GetRefreshRate();
+    if (presentPacer_.MillisecondsUntilDue(clock_.Ticks(), rate) == 0) Present();
+    if (!presentPacer_.IsPending()) return wait;
+    return std::min(wait, int(presentPacer_.MillisecondsUntilDue(clock_.Ticks(), rate)));
+}
+
+void ZurerEzaBase::FollowWindowLayout() {
+    if (!display_ || !display_->IsInitialised()) return;
+    display_->FollowWindow();
+    FollowPresentationRect();
+}
+
 void ZurerEzaBase::FollowPresentationRect() {
-    // Pointer positions map from the picture's place in the window onto the game. A window
-    // manager may resize the window some time after a mode change, so this follows every
-    // present.
+    // Pointer positions map from the picture's place in the window onto the game.
     // A playback's positions are already on the game's scale.
     const Rect gameArea{0, 0, width, height};
     widgetManager_->SetPointerMapping(ReplayingInput() ? gameArea : display_->GetPresentationRect(),

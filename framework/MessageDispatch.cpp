@@ -65,8 +65,20 @@ void ZurerEzaBase::PumpPlatformMessages() {
 
 int64_t ZurerEzaBase::HandleWindowMessage(const WindowMessage& message) {
     const MessageType type = message.type;
+    if (screensaverMode) {
+        // Being the screensaver, input ends the run instead of reaching the game.
+        const ScreenSaverFilter::Verdict verdict = screenSaverFilter_.Filter(message);
+        if (verdict == ScreenSaverFilter::Verdict::Swallow) return 0;
+        if (verdict == ScreenSaverFilter::Verdict::Close && type != MessageType::Close) {
+            return HandleWindowMessage({MessageType::Close, 0, 0});
+        }
+    }
     if (type == MessageType::Paint) {
         if (initialized_ && running_) Present();
+        return 0;
+    }
+    if (type == MessageType::WindowPosChanged) {
+        FollowWindowLayout();
         return 0;
     }
     if (!QueuedType(type)) return 0;

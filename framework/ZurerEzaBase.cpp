@@ -11,6 +11,7 @@
 #include "framework/DemoRecorder.h"
 #include "framework/Dialog.h"
 #include "framework/FpsDisplay.h"
+#include "framework/IdleCheck.h"
 #include "framework/ImageSet.h"
 #include "framework/PerfTimer.h"
 #include "framework/ScreenSaverLog.h"
@@ -210,13 +211,24 @@ void ZurerEzaBase::CreateMainWindow() {
         display_ = std::make_unique<DDInterface>(width, height);
         imageSet_ = std::make_unique<ImageSet>(*display_);
         SetImageRegistry(imageSet_.get());
-        // A stored choice wins; otherwise the display's own test may switch 3-D on.
-        if (bool stored = false; SettingsReadBool("Is3D", stored)) {
-            display_->SetAccelerationEnabled(stored);
-        } else if (autoEnable3D) {
+        // A stored choice wins unless the capability test now rules acceleration out;
+        // without one the test may switch it on by itself.
+        bool stored = false;
+        const bool hasChoice = SettingsReadBool("Is3D", stored);
+        if (hasChoice || autoEnable3D) {
             std::string reason;
-            display_->SetAccelerationEnabled(display_->Test3D(reason));
+            std::string warning;
+            const bool usable = Test3D(reason, warning);
+            if (hasChoice && !usable) SettingsErase("Is3D");
+            display_->SetAccelerationEnabled(hasChoice ? stored && usable : usable);
         }
+    }
+    if (!idleCheck_) {
+        idleCheck_ = std::make_unique<IdleCheck>(
+            [this](IdleInfo& info) { return window_ && window_->QueryIdle(info); });
+        // As the screensaver, a move counts from where the pointer was at the start.
+        if (int x = 0, y = 0; screensaverMode && window_->PointerPosition(x, y))
+            screenSaverFilter_.SetStartPosition(x, y);
     }
     widgetManager_->SetScreenImage(nullptr);
     int result = SetupDisplay();
@@ -256,6 +268,8 @@ int ZurerEzaBase::SetupDisplay() {
         recorder->DisplayInit(updateCount, isWindowed, display_->GetRefreshRate());
     }
     if (result != 0) return result;
+    // The new display shows nothing yet: its first frame goes out at once.
+    presentPacer_.Forget();
     FollowPresentationRect();
     AfterDisplayInit();
     return 0;

@@ -15,6 +15,8 @@
 
 #include "framework/ButtonListener.h"
 #include "framework/DialogListener.h"
+#include "framework/PresentPacer.h"
+#include "framework/ScreenSaverFilter.h"
 #include "framework/SettingsStore.h"
 #include "framework/WidgetManager.h"
 #include "graphics/FontHost.h"
@@ -45,6 +47,7 @@ class DDImage;
 class DDInterface;
 struct DumpEntry;
 class FpsDisplay;
+class IdleCheck;
 class Dialog;
 class ImageSet;
 class MemoryImage;
@@ -100,6 +103,12 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     uint32_t WaitForRefresh(uint32_t now);
     // Keeps the pointer mapping on the picture's current place in the window.
     void FollowPresentationRect();
+    // The window was resized or moved or its display changed: the display re-reads its
+    // size and refresh rate and the pointer mapping follows the picture.
+    void FollowWindowLayout();
+    // Presents a frame held back by the pacer once it is due; returns `wait` shortened to
+    // end when a still held frame falls due.
+    int PresentHeldFrame(int wait);
 
     // --- Hooks (empty here) ---
     virtual void BeforeInit() {}
@@ -231,6 +240,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     void ChangeDisplayMode(bool windowed);
     void ChangeDisplayMode();
     bool Is3DAccelerated() const;
+    // The 3-D capability test on the window's device, its outcome cached in the settings
+    // under "Test3D" (framework/AppTest3D.cpp); true when acceleration may be used.
+    bool Test3D(std::string& failureReason, std::string& warning);
     DDInterface* GetDisplay() const { return display_.get(); }
     Window* GetWindow() const { return window_.get(); }
 
@@ -341,6 +353,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool fullscreenFailed = false;
     bool autoEnable3D = false; // turn acceleration on when the display test passes
     bool save3DChoice = true;  // ask at exit whether to keep a changed 3-D choice
+    // Video memory the capability test asks for at least and recommends, in MB.
+    int minVidMemoryMb = 6;
+    int recVidMemoryMb = 14;
     bool muteOnLostFocus = true;
     bool screenSaverMode = false; // message boxes go to "ScrError.txt"
     std::string urlOpenerProgram = "xdg-open";
@@ -475,6 +490,13 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     std::unique_ptr<UrlLaunch> urlLaunch_;
     std::unique_ptr<FpsDisplay> fpsDisplay_; // null while the readout is off
     std::unique_ptr<PerfTimer> perfTimer_;   // null while not measuring
+    // Stops the loop while the system screensaver is due (windowed only); made with the
+    // window.
+    std::unique_ptr<IdleCheck> idleCheck_;
+    // Runs the idle check; true while idle (the step then only waits).
+    bool IdleStep(bool allowSleep);
+    // In screensaver mode, sees every window message first.
+    ScreenSaverFilter screenSaverFilter_;
     std::vector<DumpEntry> CollectImageReports();
     // Settles a pending launch: on every timer tick and when the game lost activation.
     void CheckUrlLaunch(bool lostActivation);
@@ -493,6 +515,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     uint32_t nextDrawAllowedTick_ = 0;
     uint32_t lastTimerTick_ = 0;
     bool displayLost_ = false;
+    PresentPacer presentPacer_;
     uint32_t lastPresentRetryTick_ = 0;
     uint32_t constructionTick_ = 0;
     uint32_t loadTick_ = 0;

@@ -142,6 +142,16 @@ DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
     return DisplayResult::Ok;
 }
 
+void DDInterface::FollowWindow() {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (!window_) return;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (window_->GetOutputSize(outputWidth, outputHeight))
+        ComputePresentationRect(outputWidth, outputHeight);
+    FollowRefreshRate(*window_);
+}
+
 void DDInterface::SetCursorImage(Image* image) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     cursorImage_ = image;
@@ -172,12 +182,6 @@ int64_t DDInterface::MillisecondsSinceRedraw() const {
 bool DDInterface::Redraw(const Rect*) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     if (!window_) return false;
-    int outputWidth = 0;
-    int outputHeight = 0;
-    if (window_->GetOutputSize(outputWidth, outputHeight))
-        ComputePresentationRect(outputWidth, outputHeight);
-    // The window may have moved to another display.
-    FollowRefreshRate(*window_);
 
     // Draw the cursor over the frame, present, then put the screen pixels back.
     Rect cursorArea;
@@ -206,11 +210,6 @@ bool DDInterface::Redraw(const Rect*) {
         SetLastError(windowed_ ? "Redraw Windowed" : "Redraw FullScreen Blt",
                      "the window refused the frame");
     return shown;
-}
-
-bool DDInterface::Test3D(std::string& failureReason) const {
-    failureReason = "not available";
-    return false;
 }
 
 } // namespace Quilo

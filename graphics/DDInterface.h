@@ -4,8 +4,7 @@
 // the display), draws the software cursor over the presented frame, keeps the critical
 // section the application uses for its image registry, and records the text of the last
 // failing step ("step: reason"). Initialisation returns a DisplayResult code; Redraw
-// returns false while the display is not ready. 3-D acceleration is not available: the
-// capability test reports so and drawing always takes the software path.
+// returns false while the display is not ready. Drawing always takes the software path.
 #pragma once
 
 #include "graphics/DDImage.h"
@@ -50,10 +49,13 @@ class DDInterface : public NativeDisplay {
     DDInterface& operator=(const DDInterface&) = delete;
 
     // Holds the lock for its duration. Windowed shows the picture 1:1 in the window;
-    // full screen covers the desktop and scales the picture to fit, centred. The picture's
-    // place follows the size the window really has, read again at every Redraw (a window
-    // manager may resize the window well after the switch).
+    // full screen covers the desktop and scales the picture to fit, centred.
     DisplayResult InitDisplay(DisplayWindow& window, bool windowed);
+    // Reads the window's output size and its display's refresh rate again and places the
+    // picture for them. Called when the window was resized or moved or its display
+    // changed (a window manager may resize the window well after a mode switch), not per
+    // frame: both queries go to the window system.
+    void FollowWindow();
     bool IsInitialised() const { return window_ != nullptr; }
     bool IsWindowed() const { return windowed_; }
 
@@ -68,7 +70,7 @@ class DDInterface : public NativeDisplay {
     int GetHeight() const { return height_; }
     // Where the picture lands inside the window's output area.
     const Rect& GetPresentationRect() const { return presentRect_; }
-    // Of the display the window is on, followed at every Redraw; safe from any thread.
+    // Of the display the window is on (see FollowWindow); safe from any thread.
     int GetRefreshRate() const { return refreshRate_.load(); }
     int GetMillisecondsPerFrame() const { return 1000 / refreshRate_.load(); }
     std::recursive_mutex& GetCriticalSection() { return lock_; }
@@ -85,11 +87,10 @@ class DDInterface : public NativeDisplay {
     // Milliseconds since the last frame was presented; -1 before the first.
     int64_t MillisecondsSinceRedraw() const;
 
-    // Acceleration is never available here: the switch stays off.
+    // No accelerated drawing route yet: the switch stays off whatever the capability
+    // test (graphics/Capability3DTest.h) says.
     void SetAccelerationEnabled(bool) {}
     bool IsAccelerated() const { return false; }
-    // The 3-D capability test; always fails with failureReason "not available".
-    bool Test3D(std::string& failureReason) const;
 
   private:
     void SetLastError(const char* step, const char* reason);

@@ -1,7 +1,7 @@
 // DisplayWindow: what the display needs of the platform window: the desktop size,
-// switching between a window and desktop full screen, its refresh rate, and showing a
-// finished 32-bit frame. The application adapts its platform window to this; tests fake
-// it. All calls report failure by returning false and leave the window as it was.
+// switching between a window and desktop full screen, its refresh rate, its 3-D device
+// and showing a finished 32-bit frame. The application adapts its platform window to this; tests
+// fake it. All calls report failure by returning false and leave the window as it was.
 #pragma once
 
 #include "graphics/Rect.h"
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace Quilo {
+
+class GpuDevice;
 
 class DisplayWindow {
   public:
@@ -22,6 +24,8 @@ class DisplayWindow {
     virtual bool GetOutputSize(int& width, int& height) = 0;
     // The refresh rate in Hz of the display the window is on now; 0 when unknown.
     virtual int GetRefreshRate() { return 0; }
+    // The window's 3-D device; none when it has no renderer of its own.
+    virtual GpuDevice* GetDevice() { return nullptr; }
     // Shows the width x height 0xAARRGGBB pixels (pitch bytes per row), scaled into
     // dest within the output area; the rest of the output is black. Only the `changed`
     // parts of the picture differ from the last one shown; with none, the same dest and

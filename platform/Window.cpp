@@ -137,6 +137,7 @@ struct Window::Impl {
     std::unique_ptr<SDL_Window, SdlWindowDeleter> window;
     std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer;
     std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture;
+    std::unique_ptr<GpuDevice> device;
     CursorHandle handCursor;
     CursorHandle draggingHandCursor;
     std::array<CursorHandle, SDL_NUM_SYSTEM_CURSORS> systemCursors;
@@ -183,6 +184,7 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
+    impl->device = std::make_unique<GpuDevice>(impl->renderer.get());
     impl->texture.reset(SDL_CreateTexture(impl->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, width, height));
     if (!impl->texture) {
@@ -353,12 +355,17 @@ void Window::Impl::AppendWindowEvent(const SDL_WindowEvent& event,
         break;
     case SDL_WINDOWEVENT_MOVED:
         out.push_back({MessageType::Move, 0, PackPoint(event.data1, event.data2)});
+        out.push_back({MessageType::WindowPosChanged, 0, 0});
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         needsRepaint = true;
         out.push_back({MessageType::Paint, 0, 0});
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        needsRepaint = true;
+        out.push_back({MessageType::WindowPosChanged, 0, 0});
+        break;
     case SDL_WINDOWEVENT_SHOWN:
         needsRepaint = true;
         break;
@@ -433,7 +440,9 @@ void Window::PumpEvents(std::vector<WindowMessage>& out) {
             out.push_back({MessageType::DisplayChange, 0, 0});
             break;
         case SDL_DISPLAYEVENT:
+            // A display's mode or orientation changed: sizes and rates are read anew.
             out.push_back({MessageType::DisplayChange, 0, 0});
+            out.push_back({MessageType::WindowPosChanged, 0, 0});
             break;
         default:
             break;
@@ -490,6 +499,10 @@ bool Window::Present(const uint32_t* argb, int width, int height, int pitchBytes
     return true;
 }
 
+GpuDevice& Window::Device() {
+    return *impl_->device;
+}
+
 void Window::RequestRedraw() const {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
@@ -530,6 +543,10 @@ bool Window::PointerPosition(int& x, int& y) const {
     if (SDL_GetMouseFocus() != impl_->window.get()) return false;
     SDL_GetMouseState(&x, &y);
     return true;
+}
+
+bool Window::QueryIdle(IdleInfo& info) const {
+    return detail::QueryXIdle(impl_->window.get(), info);
 }
 
 void Window::CaptureMouse(bool on) {

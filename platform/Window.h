@@ -14,6 +14,8 @@
 // virtual key codes (platform/VirtualKeys.h).
 #pragma once
 
+#include "platform/GpuDevice.h"
+#include "platform/IdleTime.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowMessage.h"
 
@@ -120,6 +122,10 @@ class Window {
     bool Present(const uint32_t* argb, int width, int height, int pitchBytes,
                  const WindowArea& dest, const std::vector<WindowArea>& changed);
 
+    // The 3-D device behind the window's renderer (an accelerated one only when SDL
+    // found one: see GpuIdentity::accelerated).
+    GpuDevice& Device();
+
     void SetCursor(CursorShape shape);
     // The system pointer's position in window pixels; false when it is not over this
     // window.
@@ -129,6 +135,9 @@ class Window {
     // Whether the system screensaver and display power-saving may start while the window
     // is open (kept from them until the program allows it).
     void AllowScreenSaver(bool allow);
+    // The screensaver's settings and the user's idle time from the window system; false
+    // where it tells none (see platform/IdleTime.h).
+    bool QueryIdle(IdleInfo& info) const;
     // Keeps mouse events flowing while a button is held outside the window.
     void CaptureMouse(bool on);
 

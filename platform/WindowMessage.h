@@ -14,6 +14,8 @@ enum class MessageType : uint32_t {
     Size = 0x0005,
     Paint = 0x000F,
     Close = 0x0010,
+    // The window's size, place or display changed; handled at once, never queued.
+    WindowPosChanged = 0x0047,
     SysColorChange = 0x0015,
     ActivateApp = 0x001C,
     DisplayChange = 0x007E,

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace Quilo::detail {
 
@@ -25,6 +26,32 @@ bool IsBareXDisplay(SDL_Window* window) {
     const bool announced = status == Success && type == XA_WINDOW && count == 1;
     if (value) XFree(value);
     return !announced;
+}
+
+bool QueryXIdle(SDL_Window* window, IdleInfo& info) {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = wm.info.x11.display;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XScreenSaverQueryExtension(display, &eventBase, &errorBase)) return false;
+    XScreenSaverInfo* saver = XScreenSaverAllocInfo();
+    if (!saver) return false;
+    const bool known = XScreenSaverQueryInfo(display, DefaultRootWindow(display), saver) != 0;
+    int timeout = 0;
+    int interval = 0;
+    int preferBlanking = 0;
+    int allowExposures = 0;
+    XGetScreenSaver(display, &timeout, &interval, &preferBlanking, &allowExposures);
+    if (known) {
+        info.idleMs = uint32_t(saver->idle);
+        info.screenSaverRunning = saver->state == ScreenSaverOn;
+        info.timeoutSeconds = timeout;
+        info.screenSaverEnabled = timeout > 0 && saver->state != ScreenSaverDisabled;
+    }
+    XFree(saver);
+    return known;
 }
 
 } // namespace Quilo::detail

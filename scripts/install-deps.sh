@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config file dpkg-dev
-  libsdl2-dev libx11-dev zlib1g-dev libpng-dev libjpeg-dev
+  libsdl2-dev libx11-dev libxss-dev zlib1g-dev libpng-dev libjpeg-dev
   libogg-dev libvorbis-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   libopenmpt-dev libmpg123-dev libimagequant-dev libopenjp2-7 libopenjp2-7-dev libpixman-1-dev

@@ -85,6 +85,44 @@ TEST(AppWindow, ARefusedFullScreenLeavesTheGameRunningInAWindow) {
     Window::SimulateRefusedFullscreen(false);
 }
 
+TEST(AppWindow, TheCapabilityTestIsCachedForItsAdapterAndThresholds) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowedApp app;
+    app.Init();
+    std::string reason;
+    std::string warning;
+    ::testing::internal::CaptureStderr();
+    // SDL's dummy driver draws with its software renderer.
+    EXPECT_FALSE(app.Test3D(reason, warning));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reason, "Unsupported video card: software");
+    SettingsStore& store = app.Settings();
+    EXPECT_EQ(store.ReadInt("Test3D\\Version"), 2);
+    EXPECT_EQ(store.ReadInt("Test3D\\MinVidMemory"), 6);
+    EXPECT_EQ(store.ReadInt("Test3D\\RecVidMemory"), 14);
+    EXPECT_EQ(store.ReadString("Test3D\\DisplayGUID").value_or("").size(), 16u);
+    EXPECT_EQ(store.ReadString("Test3D\\FailureReason"), reason);
+    EXPECT_EQ(store.ReadString("Test3D\\Warning"), "");
+    // The cached outcome is taken as long as everything matches.
+    store.WriteString("Test3D\\FailureReason", "from the cache");
+    EXPECT_FALSE(app.Test3D(reason, warning));
+    EXPECT_EQ(reason, "from the cache");
+    store.WriteString("Test3D\\FailureReason", "");
+    EXPECT_TRUE(app.Test3D(reason, warning)) << "a cached pass";
+    // Other thresholds, or another adapter, test again.
+    app.recVidMemoryMb = 20;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(app.Test3D(reason, warning));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "3D test: Unsupported video card: software\n");
+    store.WriteString("Test3D\\DisplayGUID", "0000000000000000");
+    store.WriteString("Test3D\\FailureReason", "");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(app.Test3D(reason, warning));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reason, "Unsupported video card: software");
+}
+
 TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
     // A fresh process: the video system stays open once a window has been made.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -94,9 +94,6 @@ TEST(DDInterfaceInit, FillsTheLayoutAndPlacesThePicture) {
     ASSERT_EQ(display.InitDisplay(window, false), DisplayResult::Ok);
     // 2:1 on 16:9 fills the width (1920 x 960) and is centred vertically.
     EXPECT_EQ(display.GetPresentationRect(), (Rect{0, 60, 1920, 960}));
-    std::string reason;
-    EXPECT_FALSE(display.Test3D(reason));
-    EXPECT_EQ(reason, "not available");
 }
 
 TEST(DDInterfaceInit, ThePictureFollowsTheSizeTheWindowReallyHas) {
@@ -110,9 +107,13 @@ TEST(DDInterfaceInit, ThePictureFollowsTheSizeTheWindowReallyHas) {
     EXPECT_NE(log.find("Display is              8 x    4 [ 2: 1]\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Hack aspect is                   [ 2: 1]\n"), std::string::npos) << log;
     EXPECT_EQ(display.GetPresentationRect(), (Rect{0, 0, 8, 4}));
-    // A window manager grows the window later: the next frame is placed for the new size.
+    // A window manager grows the window later: once told, the picture is placed for the
+    // new size.
     window.fullWidth = 1280;
     window.fullHeight = 1024;
+    ASSERT_TRUE(display.Redraw());
+    EXPECT_EQ(window.lastDest, (Rect{0, 0, 8, 4})) << "no size query per frame";
+    display.FollowWindow();
     ASSERT_TRUE(display.Redraw());
     EXPECT_EQ(display.GetPresentationRect(), (Rect{0, 192, 1280, 640}));
     EXPECT_EQ(window.lastDest, display.GetPresentationRect());
@@ -133,14 +134,14 @@ TEST(DDInterfaceInit, RefreshRateIsTheDisplaysOwn) {
         EXPECT_EQ(display.GetRefreshRate(), c.rate) << c.reported;
         EXPECT_EQ(display.GetMillisecondsPerFrame(), c.period) << c.reported;
     }
-    // Moved onto another display, the next frame takes up its rate.
+    // Moved onto another display, it takes up that display's rate.
     FakeWindow window;
     DDInterface display(8, 4);
     ::testing::internal::CaptureStderr();
     ASSERT_EQ(display.InitDisplay(window, true), DisplayResult::Ok);
     ::testing::internal::GetCapturedStderr();
     window.refreshRate = 144;
-    ASSERT_TRUE(display.Redraw());
+    display.FollowWindow();
     EXPECT_EQ(display.GetRefreshRate(), 144);
 }
 

@@ -134,7 +134,7 @@ TEST_F(WindowTest, EnterAndBackspaceAlsoTypeCharacters) {
     EXPECT_EQ(out[1].wParam, 0xE9u);
 }
 
-TEST_F(WindowTest, WindowEventsBecomeActivationSizeAndClose) {
+TEST_F(WindowTest, WindowEventsBecomeActivationSizeCloseAndPlaceChanges) {
     const struct {
         Uint8 event;
         MessageType type;
@@ -145,6 +145,9 @@ TEST_F(WindowTest, WindowEventsBecomeActivationSizeAndClose) {
         {SDL_WINDOWEVENT_MINIMIZED, MessageType::Size, uint64_t(SizeKind::Minimized)},
         {SDL_WINDOWEVENT_RESTORED, MessageType::Size, uint64_t(SizeKind::Restored)},
         {SDL_WINDOWEVENT_CLOSE, MessageType::Close, 0},
+        // The display re-reads sizes and rates on these only.
+        {SDL_WINDOWEVENT_SIZE_CHANGED, MessageType::WindowPosChanged, 0},
+        {SDL_WINDOWEVENT_DISPLAY_CHANGED, MessageType::WindowPosChanged, 0},
     };
     for (const auto& c : cases) {
         SDL_Event e{};

@@ -154,5 +154,52 @@ TEST_F(X11Window, ARefusedFullScreenLeavesTheWindowAsItWas) {
     EXPECT_EQ(outputHeight, kHeight);
 }
 
+// The window's own pixels as shown on screen (0xRRGGBB, row by row).
+std::vector<uint32_t> ShownPixels(SDL_Window* window, int width, int height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info)) return {};
+    Display* display = info.info.x11.display;
+    XSync(display, False);
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, unsigned(width),
+                              unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+// Sending only the changed areas must show exactly what sending the whole picture shows.
+TEST_F(X11Window, ChangedAreasAloneGiveTheWholePicture) {
+    SDL_Window* sdlWindow = FindSdlWindow(kCaption);
+    ASSERT_NE(sdlWindow, nullptr);
+    window->Show();
+    Settle(*window);
+    std::vector<uint32_t> picture(size_t(kWidth) * kHeight);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = 0xFF000000 | uint32_t(i * 2654435761u >> 8);
+    const WindowArea whole{0, 0, kWidth, kHeight};
+    ASSERT_TRUE(window->Present(picture.data(), kWidth, kHeight, kWidth * 4, whole, {whole}));
+    // Two areas change, one at the picture's edge; only they are sent.
+    const std::vector<WindowArea> changed = {{10, 20, 33, 7}, {kWidth - 5, kHeight - 9, 5, 9}};
+    for (const WindowArea& area : changed)
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x)
+                picture[size_t(y) * kWidth + size_t(x)] = 0xFF102030u + uint32_t(x * y);
+    ASSERT_TRUE(window->Present(picture.data(), kWidth, kHeight, kWidth * 4, whole, changed));
+    // Nothing changed: nothing is presented, and the picture stays.
+    ASSERT_TRUE(window->Present(picture.data(), kWidth, kHeight, kWidth * 4, whole, {}));
+    Settle(*window);
+    const std::vector<uint32_t> shown = ShownPixels(sdlWindow, kWidth, kHeight);
+    ASSERT_EQ(shown.size(), picture.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        differing += shown[i] != (picture[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u);
+}
+
 } // namespace
 } // namespace Quilo

@@ -1,0 +1,82 @@
+// GpuDevice: the window's 3-D device, i.e. SDL's renderer for the window when SDL chose
+// an accelerated one (OpenGL or whichever it picks). It tells who the adapter is and how
+// much video memory its driver reports, makes textures (plain or render targets), draws
+// textured triangles into a target with the blend modes our drawing needs, and reads a
+// target back. The window owns the device and its renderer; textures are owned by their
+// GpuTexture handles and must go before the window. Failures come back as false or null
+// with SDL's reason in LastError(). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Quilo {
+
+struct GpuIdentity {
+    std::string renderer; // SDL's name for its back end ("opengl", "software", ...)
+    std::string vendor;   // the driver's vendor string, empty when it has none
+    std::string device;   // the driver's renderer string ("llvmpipe (LLVM 15.0.6, ...)")
+    bool accelerated = false;
+};
+
+// How a drawn colour (texture texel times vertex colour) meets the target.
+enum class GpuBlend {
+    Replace,  // the target takes the colour as it is
+    Alpha,    // colour * alpha + target * (1 - alpha); the target's alpha stays
+    Additive, // target + colour * alpha, clamped; the target's alpha stays
+};
+
+struct GpuVertex {
+    float x = 0;
+    float y = 0;
+    uint32_t argb = 0xFFFFFFFF; // modulates the texel
+    float u = 0;
+    float v = 0;
+};
+
+struct GpuTextureDeleter {
+    void operator()(SDL_Texture* texture) const;
+};
+using GpuTexture = std::unique_ptr<SDL_Texture, GpuTextureDeleter>;
+
+class GpuDevice {
+  public:
+    explicit GpuDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    GpuIdentity Identity();
+    // Free video memory in MB as the driver reports it (GL memory-info extensions); -1
+    // when it does not tell.
+    int AvailableVideoMemoryMb();
+    // Whether the device takes textures of 0xAARRGGBB words / 16-bit 0xARGB words.
+    bool HasArgb8888Textures();
+    bool HasArgb4444Textures();
+
+    // A width x height 0xAARRGGBB texture, alpha blended by default; a target can be
+    // drawn into. Null on failure.
+    GpuTexture MakeTexture(int width, int height, bool target);
+    bool Upload(SDL_Texture* texture, const uint32_t* argb, int pitchBytes);
+    // Fills the whole target with one colour (no blending).
+    bool Clear(SDL_Texture* target, uint32_t argb);
+    // Draws triangles (three vertices each) of `source` (null: plain colour) into
+    // `target`, clipped to (clipX, clipY, clipWidth, clipHeight) when clipWidth > 0.
+    bool DrawTriangles(SDL_Texture* target, SDL_Texture* source, const GpuVertex* vertices,
+                       int count, GpuBlend blend, int clipX = 0, int clipY = 0, int clipWidth = 0,
+                       int clipHeight = 0);
+    // The target's pixels as 0xAARRGGBB words, row by row.
+    bool ReadBack(SDL_Texture* target, int width, int height, std::vector<uint32_t>& argb);
+
+    const std::string& LastError() const { return lastError_; }
+
+  private:
+    bool Fail(const char* step);
+
+    SDL_Renderer* renderer_;
+    std::string lastError_;
+};
+
+} // namespace Quilo
