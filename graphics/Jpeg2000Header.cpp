@@ -103,6 +103,13 @@ int64_t ComponentRecordsBytes(int64_t width, int64_t height, int64_t tilesAcross
     return bytes;
 }
 
+// What the SIZ segment alone allows: components, tiles and picture size.
+bool DeclarationWithinLimits(const Jpeg2000Header& header) {
+    return header.components >= 1 && header.components <= kJpeg2000MaxComponents &&
+           header.tiles >= 1 && header.tiles <= kJpeg2000MaxTiles && header.width > 0 &&
+           header.height > 0 && ImageSizeAllowed(header.width, header.height);
+}
+
 } // namespace
 
 std::optional<Jpeg2000Header> ReadJpeg2000Header(std::span<const uint8_t> codestream) {
@@ -127,7 +134,7 @@ std::optional<Jpeg2000Header> ReadJpeg2000Header(std::span<const uint8_t> codest
     const int64_t tilesDown = CeilDiv(ySize - tileY, tileHeight);
     header.tiles = tilesAcross * tilesDown;
     // Nothing more is worth reading for a header that is refused already.
-    if (!WithinJpeg2000Budget(header)) return header;
+    if (!DeclarationWithinLimits(header)) return header;
 
     struct Component {
         int64_t width, height;
@@ -139,6 +146,7 @@ std::optional<Jpeg2000Header> ReadJpeg2000Header(std::span<const uint8_t> codest
         if (!in.ok || stepX == 0 || stepY == 0) return std::nullopt;
         sizes.push_back({CeilDiv(xSize, stepX) - CeilDiv(xOrigin, stepX),
                          CeilDiv(ySize, stepY) - CeilDiv(yOrigin, stepY)});
+        header.samples += sizes.back().width * sizes.back().height;
     }
     if (in.at != sizeEnd) return std::nullopt;
 
@@ -180,11 +188,14 @@ std::optional<Jpeg2000Header> ReadJpeg2000Header(std::span<const uint8_t> codest
     return header;
 }
 
-bool WithinJpeg2000Budget(const Jpeg2000Header& header) {
-    return header.components >= 1 && header.components <= kJpeg2000MaxComponents &&
-           header.tiles >= 1 && header.tiles <= kJpeg2000MaxTiles && header.width > 0 &&
-           header.height > 0 && ImageSizeAllowed(header.width, header.height) &&
-           header.decodeBytes <= kJpeg2000DecodeBudget;
+bool WithinJpeg2000Budget(const Jpeg2000Header& header, int64_t codestreamBytes) {
+    // No overflow: samples are bounded by the picture and component limits, and no file
+    // comes near a terabyte.
+    const int64_t samplesCarried =
+        kJpeg2000FreeSamples +
+        std::clamp<int64_t>(codestreamBytes, 0, int64_t(1) << 40) * kJpeg2000SamplesPerByte;
+    return DeclarationWithinLimits(header) && header.decodeBytes <= kJpeg2000DecodeBudget &&
+           header.samples <= samplesCarried;
 }
 
 } // namespace Quilo::ImageLib::detail

@@ -173,7 +173,7 @@ bool HeaderWithinBudget(PakFile* file, int64_t size, bool codestream) {
         PakSeek(file, 0, SEEK_SET) != 0)
         return false;
     const std::optional<Jpeg2000Header> header = ReadJpeg2000Header(bytes);
-    return header && WithinJpeg2000Budget(*header);
+    return header && WithinJpeg2000Budget(*header, size - start);
 }
 
 } // namespace

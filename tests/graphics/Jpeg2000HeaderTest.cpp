@@ -28,6 +28,20 @@ const std::vector<uint8_t> kSmallRgb = {
     0xff, 0x93, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xa5, 0x48, 0x14, 0x28, 0xb9, 0x36, 0xa4,
     0x3f, 0xd1, 0x55, 0xee, 0x80, 0xff, 0xd9};
 
+// A real, valid 151-byte codestream of a black 4096 x 4096 grey picture (like the probe's
+// file): it decodes, for seconds under the sanitizers.
+const std::vector<uint8_t> kFlat4096 = {
+    0xff, 0x4f, 0xff, 0x51, 0x00, 0x29, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x07, 0x01, 0x01, 0xff, 0x52, 0x00,
+    0x0c, 0x00, 0x00, 0x00, 0x01, 0x00, 0x05, 0x04, 0x04, 0x00, 0x01, 0xff, 0x5c, 0x00, 0x13, 0x40,
+    0x40, 0x48, 0x48, 0x50, 0x48, 0x48, 0x50, 0x48, 0x48, 0x50, 0x48, 0x48, 0x50, 0x48, 0x48, 0x50,
+    0xff, 0x90, 0x00, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x45, 0x00, 0x01, 0xff, 0x93, 0xef, 0xe0,
+    0x15, 0xfc, 0x02, 0xbf, 0x80, 0x57, 0xf0, 0x0a, 0x11, 0x50, 0x54, 0xaf, 0xff, 0x7f, 0xe9, 0x89,
+    0x60, 0x7f, 0x11, 0x50, 0x54, 0xaf, 0xff, 0x7f, 0xe9, 0x89, 0x60, 0x7f, 0x11, 0x50, 0x54, 0xaf,
+    0xff, 0x7f, 0xe9, 0x89, 0x60, 0x7f, 0x11, 0x50, 0x54, 0xaf, 0xff, 0x7f, 0xe9, 0x89, 0x60, 0x7f,
+    0x80, 0x80, 0x80, 0x80, 0x80, 0xff, 0xd9};
+
 void Put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i)
         out.push_back(uint8_t(value >> (8 * i)));
@@ -82,12 +96,16 @@ TEST(Jpeg2000Header, ReadsWhatTheMainHeaderDeclares) {
     EXPECT_EQ(header->components, 3);
     EXPECT_EQ(header->tiles, 1);
     EXPECT_EQ(header->maxResolutions, 3);
-    EXPECT_TRUE(WithinJpeg2000Budget(*header));
+    EXPECT_EQ(header->samples, 16 * 12 * 3);
+    EXPECT_TRUE(WithinJpeg2000Budget(*header, int64_t(kSmallRgb.size())));
 
     // Cut anywhere before the first tile (at byte 116) the header is incomplete.
     for (size_t cut : {size_t(0), size_t(3), size_t(20), size_t(50), size_t(117)})
         EXPECT_FALSE(ReadJpeg2000Header({kSmallRgb.data(), cut}).has_value()) << cut;
 }
+
+// However much data follows the header: only the declaration is judged.
+constexpr int64_t kAmpleBytes = int64_t(64) << 20;
 
 // The probe's files and their relatives: each declares a picture the codec would spend
 // gigabytes on. All are refused from the header alone, before the codec sees them.
@@ -111,12 +129,40 @@ TEST(Jpeg2000Header, HostileDeclarationsAreRefused) {
         const auto bytes = Codestream(c.declared);
         const auto header = ReadJpeg2000Header(bytes);
         ASSERT_TRUE(header.has_value()) << c.what;
-        EXPECT_EQ(WithinJpeg2000Budget(*header), c.within) << c.what;
+        EXPECT_EQ(WithinJpeg2000Budget(*header, kAmpleBytes), c.within) << c.what;
         if (c.within) continue;
         std::ofstream("bomb.j2k", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         EXPECT_EQ(ReadImageFile("bomb.j2k", false), nullptr) << c.what;
     }
+}
+
+// The codec spends time on every declared sample whatever the data holds. The byte counts of the
+// accepted rows are those of real files (lossy at 500:1, or small pictures).
+TEST(Jpeg2000Header, TheDeclaredPictureMustFitTheFile) {
+    const struct {
+        const char* what;
+        Declared declared;
+        int64_t bytes;
+        bool within;
+    } cases[] = {
+        {"4096 x 4096 colour in 150 bytes", {4096, 4096, 3, 4096, 5, 0}, 150, false},
+        {"4096 x 4096 colour at 500:1", {4096, 4096, 3, 4096, 5, 0}, 100'000, true},
+        {"1024 x 768 with alpha at 500:1", {1024, 768, 4, 1024, 5, 0}, 6'300, true},
+        {"1024 x 768 with alpha in 1 KB", {1024, 768, 4, 1024, 5, 0}, 1'000, false},
+        {"512 x 512 grey in 100 bytes (small: free)", {512, 512, 1, 512, 5, 0}, 100, true},
+        {"2048 x 2048 of one colour, lossless", {2048, 2048, 3, 2048, 5, 0}, 247, false},
+    };
+    for (const auto& c : cases) {
+        const auto header = ReadJpeg2000Header(Codestream(c.declared));
+        ASSERT_TRUE(header.has_value()) << c.what;
+        EXPECT_EQ(WithinJpeg2000Budget(*header, c.bytes), c.within) << c.what;
+    }
+
+    const testing::ScratchFolder scratch;
+    std::ofstream("thin.j2k", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kFlat4096.data()), std::streamsize(kFlat4096.size()));
+    EXPECT_EQ(ReadImageFile("thin.j2k", false), nullptr);
 }
 
 TEST(Jpeg2000Header, AGoodFileStillLoads) {
