@@ -73,10 +73,15 @@ constexpr int64_t CeilDiv(int64_t a, int64_t b) {
     return (a + b - 1) / b;
 }
 
-// The memory one component's code-blocks and precincts take, over all tiles.
-int64_t ComponentRecordsBytes(int64_t width, int64_t height, int64_t tilesAcross, int64_t tilesDown,
-                              const CodingStyle& style) {
+struct ComponentRecords {
     int64_t bytes = 0;
+    int64_t precincts = 0;
+};
+
+// One component's code-blocks and precincts over all tiles, and the memory they take.
+ComponentRecords CountComponentRecords(int64_t width, int64_t height, int64_t tilesAcross,
+                                       int64_t tilesDown, const CodingStyle& style) {
+    ComponentRecords records;
     for (int r = 0; r < style.resolutions; ++r) {
         const int shift = style.resolutions - 1 - r;
         const int64_t levelWidth = CeilDiv(width, int64_t(1) << shift);
@@ -97,10 +102,11 @@ int64_t ComponentRecordsBytes(int64_t width, int64_t height, int64_t tilesAcross
         const int64_t blocks =
             bands * (CeilDiv(levelWidth >> bandShift, int64_t(1) << blockX) + 2 * tilesAcross) *
             (CeilDiv(levelHeight >> bandShift, int64_t(1) << blockY) + 2 * tilesDown);
-        bytes += precincts * kBytesPerPrecinct + blocks * kBytesPerCodeBlock;
-        if (bytes > kJpeg2000DecodeBudget) break; // already over: no need to count on
+        records.precincts += precincts;
+        records.bytes += precincts * kBytesPerPrecinct + blocks * kBytesPerCodeBlock;
+        if (records.bytes > kJpeg2000DecodeBudget) break; // already over: no need to count on
     }
-    return bytes;
+    return records;
 }
 
 // What the SIZ segment alone allows: components, tiles and picture size.
@@ -152,6 +158,7 @@ std::optional<Jpeg2000Header> ReadJpeg2000Header(std::span<const uint8_t> codest
 
     // The coding styles: COD for all components, COC for one; the main header ends at SOT.
     CodingStyle common;
+    int layers = 1;
     std::vector<std::optional<CodingStyle>> own(static_cast<size_t>(components));
     while (true) {
         const uint32_t marker = in.Take(2);
@@ -162,8 +169,10 @@ std::optional<Jpeg2000Header> ReadJpeg2000Header(std::span<const uint8_t> codest
         const size_t end = in.at + length - 2;
         if (marker == kCodingStyle) {
             const uint32_t style = in.Take(1);
-            in.Take(4); // progression order, layers, colour transform
-            if (!ReadCodingStyle(in, style & 1, common)) return std::nullopt;
+            in.Take(1); // progression order
+            layers = int(in.Take(2));
+            in.Take(1); // colour transform
+            if (layers == 0 || !ReadCodingStyle(in, style & 1, common)) return std::nullopt;
         } else if (marker == kComponentCodingStyle) {
             const uint32_t index = in.Take(components < 257 ? 1 : 2);
             const uint32_t style = in.Take(1);
@@ -180,9 +189,10 @@ std::optional<Jpeg2000Header> ReadJpeg2000Header(std::span<const uint8_t> codest
         const CodingStyle& style = own[size_t(c)] ? *own[size_t(c)] : common;
         const Component& size = sizes[size_t(c)];
         header.maxResolutions = std::max(header.maxResolutions, style.resolutions);
-        header.decodeBytes +=
-            size.width * size.height * kBytesPerSample +
-            ComponentRecordsBytes(size.width, size.height, tilesAcross, tilesDown, style);
+        const ComponentRecords records =
+            CountComponentRecords(size.width, size.height, tilesAcross, tilesDown, style);
+        header.decodeBytes += size.width * size.height * kBytesPerSample + records.bytes;
+        header.packets += records.precincts * layers;
         if (header.decodeBytes > kJpeg2000DecodeBudget) break;
     }
     return header;
@@ -195,7 +205,7 @@ bool WithinJpeg2000Budget(const Jpeg2000Header& header, int64_t codestreamBytes)
         kJpeg2000FreeSamples +
         std::clamp<int64_t>(codestreamBytes, 0, int64_t(1) << 40) * kJpeg2000SamplesPerByte;
     return DeclarationWithinLimits(header) && header.decodeBytes <= kJpeg2000DecodeBudget &&
-           header.samples <= samplesCarried;
+           header.packets <= kJpeg2000MaxPackets && header.samples <= samplesCarried;
 }
 
 } // namespace Quilo::ImageLib::detail

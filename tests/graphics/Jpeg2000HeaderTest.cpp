@@ -54,6 +54,7 @@ struct Declared {
     uint32_t tile;        // tile side
     int levels;           // decomposition levels
     int precinctExponent; // 0: the default (largest) precincts
+    int layers = 1;
 };
 
 std::vector<uint8_t> Codestream(const Declared& d) {
@@ -71,7 +72,9 @@ std::vector<uint8_t> Codestream(const Declared& d) {
     Put(out, 0xFF52, 2);
     Put(out, uint32_t(12 + (precincts ? d.levels + 1 : 0)), 2);
     Put(out, precincts ? 1 : 0, 1);
-    Put(out, 0x00000101, 4);
+    Put(out, 0, 1); // progression order
+    Put(out, uint32_t(d.layers), 2);
+    Put(out, 1, 1); // colour transform
     Put(out, uint32_t(d.levels), 1);
     Put(out, 0x0404, 2); // 64 x 64 code-blocks
     Put(out, 0x0001, 2);
@@ -123,6 +126,10 @@ TEST(Jpeg2000Header, HostileDeclarationsAreRefused) {
         {"one-pixel tiles", {4096, 4096, 3, 1, 0, 0}, false},
         {"a side past the image limit", {70000, 1, 1, 70000, 0, 0}, false},
         {"32 levels of two-pixel precincts", {4096, 4096, 3, 4096, 32, 1}, false},
+        // Small in memory, but millions of packet headers to walk: ten seconds of work.
+        {"a thin strip in two-pixel precincts, 251 layers", {4096, 16, 3, 4096, 32, 1, 251}, false},
+        {"the same strip in one layer", {4096, 16, 3, 4096, 32, 1, 1}, true},
+        {"4096 x 4096 in 128-pixel precincts, 20 layers", {4096, 4096, 3, 4096, 5, 7, 20}, true},
     };
     const testing::ScratchFolder scratch;
     for (const auto& c : cases) {
