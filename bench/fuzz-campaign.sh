@@ -11,7 +11,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-1800}
 [ $# -gt 0 ] && shift
-targets=${*:-"tga gif alpha pak fontdesc sound settings jpegpng j2k"}
+targets=${*:-"tga gif alpha pak fontdesc sound settings jpegpng j2k demo"}
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
