@@ -1,9 +1,12 @@
 // The application with a real window and display, on SDL's dummy video driver.
+#include "framework/Widget.h"
 #include "framework/ZurerEzaBase.h"
 #include "graphics/DDInterface.h"
+#include "graphics/Graphics.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
+#include "../support/FakeClockHolder.h"
 #include "../support/ScratchFolder.h"
 
 #include <SDL2/SDL.h>
@@ -83,6 +86,64 @@ TEST(AppWindow, ARefusedFullScreenLeavesTheGameRunningInAWindow) {
     EXPECT_TRUE(app.isWindowed);
     EXPECT_TRUE(app.GetDisplay()->IsInitialised());
     Window::SimulateRefusedFullscreen(false);
+}
+
+// A game that changes its picture on every update, on a fake clock; it runs for two
+// seconds of game time once loaded and counts what happened in them.
+class EveryUpdateChangesApp : public testing::FakeClockHolder, public ZurerEzaBase {
+  public:
+    EveryUpdateChangesApp() : ZurerEzaBase(clock), board_(*this) {
+        title = "Paced Test - v1.0";
+        width = 64;
+        height = 48;
+        singleInstance = false;
+    }
+    ~EveryUpdateChangesApp() override { GetWidgetManager().RemoveChild(&board_); }
+    void ReadCommandLine() override {}
+    void OnLoadingFinished() override {
+        GetWidgetManager().AddChild(&board_);
+        endTick = clock.Ticks() + 2000;
+        updatesBefore = updateCount;
+        drawsBefore = drawCount;
+        presentsBefore = presentCount;
+    }
+    uint32_t endTick = 0;
+    int updatesBefore = 0;
+    int drawsBefore = 0;
+    int presentsBefore = 0;
+
+  private:
+    struct Board : Widget {
+        explicit Board(EveryUpdateChangesApp& owner) : app(owner) { Resize(0, 0, 64, 48); }
+        void Update() override {
+            Widget::Update();
+            Invalidate();
+            if (app.clock.Ticks() >= app.endTick) app.Shutdown();
+        }
+        void Draw(Graphics& g) override {
+            g.SetColor({app.updateCount & 0xFF, 0, 0, 255});
+            g.FillRect(0, 0, 64, 48);
+        }
+        EveryUpdateChangesApp& app;
+    } board_;
+};
+
+TEST(AppWindow, EveryUpdateIsDrawnButPresentsKeepToTheRefreshRate) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EveryUpdateChangesApp app;
+    app.Init();
+    ::testing::internal::CaptureStderr();
+    app.Start();
+    ::testing::internal::GetCapturedStderr();
+    const int rate = app.GetDisplay()->GetRefreshRate();
+    const int updates = app.updateCount - app.updatesBefore;
+    const int draws = app.drawCount - app.drawsBefore;
+    const int presents = app.presentCount - app.presentsBefore;
+    EXPECT_GE(updates, 199);
+    EXPECT_GE(draws, updates - 2) << "play advances in the draws: none may be skipped";
+    EXPECT_LE(presents, 2 * rate + 1);
+    EXPECT_GE(presents, 2 * 1000 / int(PresentPacer::PeriodMs(rate)) - 2)
+        << "held frames are presented once due";
 }
 
 TEST(AppWindow, TheCapabilityTestIsCachedForItsAdapterAndThresholds) {
