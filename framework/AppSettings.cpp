@@ -136,7 +136,7 @@ void ZurerEzaBase::LoadSettings() {
     // Marks the run as in progress until SaveSettings: a crash leaves it set.
     // A later copy of the game must not mark the running copy's settings.
     const bool laterCopy = instanceLock_ && !instanceLock_->IsFirst();
-    if (!screensaverMode && !laterCopy) {
+    if (!screenSaverMode && !laterCopy) {
         SettingsWriteInt("InProgress", 1);
         FlushSettings();
     }
@@ -251,7 +251,7 @@ void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::st
         playingDemo = true;
         recordingDemo = false;
     } else if (name == "-screensaver") {
-        screensaverMode = true;
+        screenSaverMode = true;
     } else if (name == "-crash") {
         CrashOnPurpose();
     } else if (name == "-changedir") {

@@ -181,7 +181,7 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
 bool ZurerEzaBase::IdleStep(bool allowSleep) {
     // Only a windowed game that has loaded steps aside for the system screensaver; a
     // playback or recording keeps its own time.
-    if (!idleCheck_ || !isWindowed || screensaverMode || !loadingHandled_ || playingDemo ||
+    if (!idleCheck_ || !isWindowed || screenSaverMode || !loadingHandled_ || playingDemo ||
         recordingDemo) {
         return false;
     }

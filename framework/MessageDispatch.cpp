@@ -65,7 +65,7 @@ void ZurerEzaBase::PumpPlatformMessages() {
 
 int64_t ZurerEzaBase::HandleWindowMessage(const WindowMessage& message) {
     const MessageType type = message.type;
-    if (screensaverMode) {
+    if (screenSaverMode) {
         // Being the screensaver, input ends the run instead of reaching the game.
         const ScreenSaverFilter::Verdict verdict = screenSaverFilter_.Filter(message);
         if (verdict == ScreenSaverFilter::Verdict::Swallow) return 0;

@@ -98,7 +98,7 @@ void ZurerEzaBase::Init() {
     appDataFolder_ = AppDataFolder(fullCompanyName, productName);
     demoFileName = InAppDataFolder(demoPrefix + ".dmo");
     if (!commandLineParsed_) ReadCommandLine();
-    if (screensaverMode) singleInstance = false;
+    if (screenSaverMode) singleInstance = false;
     if (!changeDirTarget.empty() && !VetoChangeDirectory(changeDirTarget)) {
         if (chdir(changeDirTarget.c_str()) != 0) {
             ShowError("Cannot change to the folder " + changeDirTarget);
@@ -144,7 +144,7 @@ void ZurerEzaBase::Init() {
     SetEffectsLevel(sfxVolume);
     musicInterface_ = CreateMusicPlayer();
     SetMusicLevel(musicVolume);
-    if (screensaverMode) SetCursor(int(CursorShape::None));
+    if (screenSaverMode) SetCursor(int(CursorShape::None));
     OnInitFinished();
     initialized_ = true;
 }
@@ -227,7 +227,7 @@ void ZurerEzaBase::CreateMainWindow() {
         idleCheck_ = std::make_unique<IdleCheck>(
             [this](IdleInfo& info) { return window_ && window_->QueryIdle(info); });
         // As the screensaver, a move counts from where the pointer was at the start.
-        if (int x = 0, y = 0; screensaverMode && window_->PointerPosition(x, y))
+        if (int x = 0, y = 0; screenSaverMode && window_->PointerPosition(x, y))
             screenSaverFilter_.SetStartPosition(x, y);
     }
     widgetManager_->SetScreenImage(nullptr);

@@ -357,7 +357,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     int minVidMemoryMb = 6;
     int recVidMemoryMb = 14;
     bool muteOnLostFocus = true;
-    bool screenSaverMode = false; // message boxes go to "ScrError.txt"
+    // Screensaver mode ("-screensaver"): message boxes go to "ScrError.txt", no
+    // single-instance rule, no "InProgress" mark, no cursor, input ends the run.
+    bool screenSaverMode = false;
     std::string urlOpenerProgram = "xdg-open";
     bool singleInstance = true; // a second copy hands over to the running one
     // Paces windowed draws to the display's refresh ("WaitForVSync"; soft sync in a window).
@@ -365,9 +367,6 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool softVSync = true;
     double musicVolume = 0.85;
     double sfxVolume = 0.85;
-    // Screensaver mode ("-screensaver"): no single-instance rule, no "InProgress" mark,
-    // no cursor.
-    bool screensaverMode = false;
 
     // Demos: names are prefix + ".dmo" (or prefix + number + ".dmo"); Init puts the
     // default file into the application-data folder.

@@ -141,7 +141,7 @@ TEST(MessageBoxes, ScreensaverModeLogsToScrErrorTxtStartingAfreshEachRun) {
     std::ofstream(logPath) << "from an earlier run\n";
     for (int run = 0; run < 2; ++run) {
         TestApp app;
-        app.screenSaverMode = true;
+        app.ParseCommandLine("-screensaver");
         EXPECT_EQ(app.ShowMessageBox("first", "Caption"), MessageBoxAnswer::None);
         app.ShowError("second");
         std::ifstream in(logPath);
