@@ -6,6 +6,7 @@
 // on a real display).
 #include "../support/FakeClockHolder.h"
 #include "../support/ScratchFolder.h"
+#include "../support/ScriptedInput.h"
 #include "framework/Widget.h"
 #include "game/GameApp.h"
 #include "game/GameState.h"
@@ -67,7 +68,9 @@ class ScriptedPlayer : public Quilo::Widget {
         }
         if (gameState.phase == LevelPhase::Complete) sawComplete = true;
         for (; next_ < script_.size() && script_[next_].tick == playTick_; ++next_)
-            Push(script_[next_]);
+            Quilo::testing::PushScriptEvent(script_[next_], pointer_, [this](int gameX, int gameY) {
+                return ToWindow(gameX, gameY);
+            });
         ++playTick_;
     }
 
@@ -78,14 +81,14 @@ class ScriptedPlayer : public Quilo::Widget {
         const bool onMenu =
             gameState.screen == Screen::Title || gameState.screen == Screen::Options;
         if (buttonDown_) {
-            PushButton(SDL_BUTTON_LEFT, false, x_, y_);
+            Quilo::testing::PushButton(SDL_BUTTON_LEFT, false, ToWindow(pointer_.x, pointer_.y));
             buttonDown_ = false;
         } else if (nextClick_ < menuClicks_.size() && onMenu && !gameState.screenEntering) {
-            x_ = menuClicks_[nextClick_].x;
-            y_ = menuClicks_[nextClick_].y;
+            pointer_ = menuClicks_[nextClick_];
             ++nextClick_;
-            PushMotion(x_, y_);
-            PushButton(SDL_BUTTON_LEFT, true, x_, y_);
+            const SDL_Point at = ToWindow(pointer_.x, pointer_.y);
+            Quilo::testing::PushMotion(at);
+            Quilo::testing::PushButton(SDL_BUTTON_LEFT, true, at);
             buttonDown_ = true;
         }
     }
@@ -97,45 +100,6 @@ class ScriptedPlayer : public Quilo::Widget {
                 Quilo::MapCoordinate(gameY, 0, kGameHeight, shown.y, shown.height)};
     }
 
-    void PushMotion(int gameX, int gameY) {
-        const SDL_Point at = ToWindow(gameX, gameY);
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = at.x;
-        event.motion.y = at.y;
-        SDL_PushEvent(&event);
-    }
-
-    void PushButton(Uint8 button, bool down, int gameX, int gameY) {
-        const SDL_Point at = ToWindow(gameX, gameY);
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = button;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = at.x;
-        event.button.y = at.y;
-        SDL_PushEvent(&event);
-    }
-
-    void Push(const ScriptEvent& event) {
-        switch (event.kind) {
-        case ScriptEvent::Kind::Move:
-            x_ = event.x;
-            y_ = event.y;
-            PushMotion(x_, y_);
-            break;
-        case ScriptEvent::Kind::LeftDown:
-        case ScriptEvent::Kind::LeftUp:
-            PushButton(SDL_BUTTON_LEFT, event.kind == ScriptEvent::Kind::LeftDown, x_, y_);
-            break;
-        case ScriptEvent::Kind::RightDown:
-        case ScriptEvent::Kind::RightUp:
-            PushButton(SDL_BUTTON_RIGHT, event.kind == ScriptEvent::Kind::RightDown, x_, y_);
-            break;
-        }
-    }
-
     Quilo::ZurerEzaBase& app_;
     std::vector<SDL_Point> menuClicks_;
     size_t nextClick_ = 0;
@@ -144,8 +108,7 @@ class ScriptedPlayer : public Quilo::Widget {
     size_t next_ = 0;
     int updates_ = 0;
     int playTick_ = 0;
-    int x_ = 0;
-    int y_ = 0;
+    SDL_Point pointer_ = {0, 0};
     bool playing_ = false;
 };
 
