@@ -3,11 +3,13 @@
 // (SDL_BlitSurface with blending). The scene: a palettised opaque background, 576 cels
 // of a palettised 32 x 32 sprite sheet with alpha, 20 more sprite cels, a 290 x 768 side
 // panel with alpha and ten short strings. After the runs it prints our frame time over
-// the faster peer's.
+// the faster peer's, the time of each kind of drawing (ours and pixman's, each measured on
+// its own) and the blit kernels the processor was given.
 #include "graphics/DDImage.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/blit/BlitKernels_internal.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -199,30 +201,63 @@ std::unique_ptr<MemoryImage> ToMemoryImage(const Picture& p, bool palettise) {
     return image;
 }
 
-void OurFrame(benchmark::State& state) {
-    const Scene& scene = TheScene();
-    DDImage screen;
-    screen.Create(kScreenWidth, kScreenHeight);
-    screen.SetSurfaceMode(false, false);
-    auto background = ToMemoryImage(scene.background, true);
-    auto sheet = ToMemoryImage(scene.sheet, true);
-    sheet->SetCelGrid(kSheetColumns, kSheetColumns);
-    auto panel = ToMemoryImage(scene.panel, false);
-    auto glyphs = ToMemoryImage(scene.glyphs, true);
-    SheetFont font(*glyphs);
-    for (auto _ : state) {
-        Graphics g(screen);
-        g.DrawImage(*background, 0, 0);
-        for (const Placement& p : scene.cels)
-            g.DrawCel(*sheet, p.x, p.y, p.cel);
-        g.DrawImage(*panel, kPanelX, 0);
-        g.SetFont(&font);
-        for (const TextLine& line : scene.lines) {
-            g.SetColor(Color::FromPacked(line.color));
-            g.DrawString(line.text, line.x, line.y);
-        }
-        benchmark::DoNotOptimize(screen.GetPixels());
+// The parts of the frame, for the per-kind benchmarks that show where the time goes.
+enum DrawKind { kBackground, kCels, kPanel, kText, kDrawKinds };
+constexpr const char* kDrawKindNames[kDrawKinds] = {"background", "cels", "panel", "text"};
+
+class OurScene {
+  public:
+    OurScene() {
+        screen_.Create(kScreenWidth, kScreenHeight);
+        screen_.SetSurfaceMode(false, false);
+        sheet_->SetCelGrid(kSheetColumns, kSheetColumns);
     }
+    void Draw(int kind) {
+        Graphics g(screen_);
+        const Scene& scene = TheScene();
+        switch (kind) {
+        case kBackground:
+            g.DrawImage(*background_, 0, 0);
+            break;
+        case kCels:
+            for (const Placement& p : scene.cels)
+                g.DrawCel(*sheet_, p.x, p.y, p.cel);
+            break;
+        case kPanel:
+            g.DrawImage(*panel_, kPanelX, 0);
+            break;
+        case kText:
+            g.SetFont(&font_);
+            for (const TextLine& line : scene.lines) {
+                g.SetColor(Color::FromPacked(line.color));
+                g.DrawString(line.text, line.x, line.y);
+            }
+            break;
+        }
+        benchmark::DoNotOptimize(screen_.GetPixels());
+    }
+
+  private:
+    DDImage screen_;
+    std::unique_ptr<MemoryImage> background_ = ToMemoryImage(TheScene().background, true);
+    std::unique_ptr<MemoryImage> sheet_ = ToMemoryImage(TheScene().sheet, true);
+    std::unique_ptr<MemoryImage> panel_ = ToMemoryImage(TheScene().panel, false);
+    std::unique_ptr<MemoryImage> glyphs_ = ToMemoryImage(TheScene().glyphs, true);
+    SheetFont font_{*glyphs_};
+};
+
+void OurFrame(benchmark::State& state) {
+    OurScene scene;
+    for (auto _ : state)
+        for (int kind = 0; kind < kDrawKinds; ++kind)
+            scene.Draw(kind);
+}
+
+void OurDrawKind(benchmark::State& state) {
+    OurScene scene;
+    state.SetLabel(kDrawKindNames[state.range(0)]);
+    for (auto _ : state)
+        scene.Draw(int(state.range(0)));
 }
 
 using PixmanImage = std::unique_ptr<pixman_image_t, decltype(&pixman_image_unref)>;
@@ -244,57 +279,90 @@ struct PixmanPicture {
     }
 };
 
-void PixmanFrame(benchmark::State& state) {
-    const Scene& scene = TheScene();
-    std::vector<uint32_t> screenPixels(size_t(kScreenWidth) * kScreenHeight);
-    PixmanImage screen(pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenWidth, kScreenHeight,
-                                                screenPixels.data(), kScreenWidth * 4),
-                       pixman_image_unref);
-    PixmanPicture background(scene.background, PIXMAN_x8r8g8b8);
-    PixmanPicture sheet(scene.sheet, PIXMAN_a8r8g8b8);
-    PixmanPicture panel(scene.panel, PIXMAN_a8r8g8b8);
-    // Glyph coverage as an 8-bit mask under a solid colour.
-    const Picture& glyphs = scene.glyphs;
-    const int maskStride = (glyphs.width + 3) / 4 * 4;
-    std::vector<uint8_t> mask(size_t(maskStride) * size_t(glyphs.height));
-    for (int y = 0; y < glyphs.height; ++y)
-        for (int x = 0; x < glyphs.width; ++x)
-            mask[size_t(y * maskStride + x)] =
-                uint8_t(glyphs.pixels[size_t(y * glyphs.width + x)] >> 24);
-    PixmanImage glyphMask(pixman_image_create_bits(PIXMAN_a8, glyphs.width, glyphs.height,
-                                                   reinterpret_cast<uint32_t*>(mask.data()),
-                                                   maskStride),
-                          pixman_image_unref);
-    std::vector<PixmanImage> colours;
-    for (const TextLine& line : scene.lines) {
-        const uint32_t c = line.color;
-        const pixman_color_t colour{uint16_t((c >> 16 & 0xFF) * 257),
-                                    uint16_t((c >> 8 & 0xFF) * 257), uint16_t((c & 0xFF) * 257),
-                                    0xFFFF};
-        colours.emplace_back(pixman_image_create_solid_fill(&colour), pixman_image_unref);
-    }
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, background.image.get(), nullptr, screen.get(), 0,
-                                 0, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
-        for (const Placement& p : scene.cels)
-            pixman_image_composite32(PIXMAN_OP_OVER, sheet.image.get(), nullptr, screen.get(),
-                                     (p.cel % kSheetColumns) * kCel, (p.cel / kSheetColumns) * kCel,
-                                     0, 0, p.x, p.y, kCel, kCel);
-        pixman_image_composite32(PIXMAN_OP_OVER, panel.image.get(), nullptr, screen.get(), 0, 0, 0,
-                                 0, kPanelX, 0, kPanelWidth, kScreenHeight);
-        for (size_t i = 0; i < scene.lines.size(); ++i) {
-            const TextLine& line = scene.lines[i];
-            int x = line.x;
-            for (char c : line.text) {
-                const Rect glyph = GlyphRect(c);
-                pixman_image_composite32(PIXMAN_OP_OVER, colours[i].get(), glyphMask.get(),
-                                         screen.get(), 0, 0, glyph.x, glyph.y, x, line.y - 10,
-                                         glyph.width, glyph.height);
-                x += kGlyphWidth;
-            }
+class PixmanScene {
+  public:
+    PixmanScene() {
+        const Scene& scene = TheScene();
+        // Glyph coverage as an 8-bit mask under a solid colour.
+        const Picture& glyphs = scene.glyphs;
+        const int maskStride = (glyphs.width + 3) / 4 * 4;
+        mask_.resize(size_t(maskStride) * size_t(glyphs.height));
+        for (int y = 0; y < glyphs.height; ++y)
+            for (int x = 0; x < glyphs.width; ++x)
+                mask_[size_t(y * maskStride + x)] =
+                    uint8_t(glyphs.pixels[size_t(y * glyphs.width + x)] >> 24);
+        glyphMask_.reset(pixman_image_create_bits(PIXMAN_a8, glyphs.width, glyphs.height,
+                                                  reinterpret_cast<uint32_t*>(mask_.data()),
+                                                  maskStride));
+        for (const TextLine& line : scene.lines) {
+            const uint32_t c = line.color;
+            const pixman_color_t colour{uint16_t((c >> 16 & 0xFF) * 257),
+                                        uint16_t((c >> 8 & 0xFF) * 257), uint16_t((c & 0xFF) * 257),
+                                        0xFFFF};
+            colours_.emplace_back(pixman_image_create_solid_fill(&colour), pixman_image_unref);
         }
-        benchmark::DoNotOptimize(screenPixels.data());
     }
+    void Draw(int kind) {
+        const Scene& scene = TheScene();
+        switch (kind) {
+        case kBackground:
+            pixman_image_composite32(PIXMAN_OP_OVER, background_.image.get(), nullptr,
+                                     screen_.get(), 0, 0, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+            break;
+        case kCels:
+            for (const Placement& p : scene.cels)
+                pixman_image_composite32(PIXMAN_OP_OVER, sheet_.image.get(), nullptr, screen_.get(),
+                                         (p.cel % kSheetColumns) * kCel,
+                                         (p.cel / kSheetColumns) * kCel, 0, 0, p.x, p.y, kCel,
+                                         kCel);
+            break;
+        case kPanel:
+            pixman_image_composite32(PIXMAN_OP_OVER, panel_.image.get(), nullptr, screen_.get(), 0,
+                                     0, 0, 0, kPanelX, 0, kPanelWidth, kScreenHeight);
+            break;
+        case kText:
+            for (size_t i = 0; i < scene.lines.size(); ++i) {
+                const TextLine& line = scene.lines[i];
+                int x = line.x;
+                for (char c : line.text) {
+                    const Rect glyph = GlyphRect(c);
+                    pixman_image_composite32(PIXMAN_OP_OVER, colours_[i].get(), glyphMask_.get(),
+                                             screen_.get(), 0, 0, glyph.x, glyph.y, x, line.y - 10,
+                                             glyph.width, glyph.height);
+                    x += kGlyphWidth;
+                }
+            }
+            break;
+        }
+        benchmark::DoNotOptimize(screenPixels_.data());
+    }
+
+  private:
+    std::vector<uint32_t> screenPixels_ =
+        std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight);
+    PixmanImage screen_{pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenWidth, kScreenHeight,
+                                                 screenPixels_.data(), kScreenWidth * 4),
+                        pixman_image_unref};
+    PixmanPicture background_{TheScene().background, PIXMAN_x8r8g8b8};
+    PixmanPicture sheet_{TheScene().sheet, PIXMAN_a8r8g8b8};
+    PixmanPicture panel_{TheScene().panel, PIXMAN_a8r8g8b8};
+    std::vector<uint8_t> mask_;
+    PixmanImage glyphMask_{nullptr, pixman_image_unref};
+    std::vector<PixmanImage> colours_;
+};
+
+void PixmanFrame(benchmark::State& state) {
+    PixmanScene scene;
+    for (auto _ : state)
+        for (int kind = 0; kind < kDrawKinds; ++kind)
+            scene.Draw(kind);
+}
+
+void PixmanDrawKind(benchmark::State& state) {
+    PixmanScene scene;
+    state.SetLabel(kDrawKindNames[state.range(0)]);
+    for (auto _ : state)
+        scene.Draw(int(state.range(0)));
 }
 
 using SdlSurface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -349,6 +417,14 @@ void SdlFrame(benchmark::State& state) {
 BENCHMARK(OurFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(PixmanFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(SdlFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(OurDrawKind)
+    ->DenseRange(0, kDrawKinds - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
+BENCHMARK(PixmanDrawKind)
+    ->DenseRange(0, kDrawKinds - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
 
 // Remembers each benchmark's CPU time per frame for the closing ratio: CPU time, and the
 // best of the repetitions, so that other work on the machine weighs less.
@@ -358,7 +434,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
             const double us = run.cpu_accumulated_time * 1e6 / double(run.iterations);
-            const std::string name = run.run_name.function_name;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name.append("/").append(run.run_name.args);
             if (!microseconds.count(name) || us < microseconds[name]) microseconds[name] = us;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -380,5 +457,13 @@ int main(int argc, char** argv) {
             t.at("OurFrame"), t.at("PixmanFrame"), t.at("SdlFrame"),
             t.at("OurFrame") / fastestPeer);
     }
+    for (int kind = 0; kind < kDrawKinds; ++kind) {
+        const std::string ours = "OurDrawKind/" + std::to_string(kind);
+        const std::string pixman = "PixmanDrawKind/" + std::to_string(kind);
+        if (t.count(ours) && t.count(pixman))
+            std::printf("  %-10s ours %7.1f us, pixman %7.1f us\n", kDrawKindNames[kind],
+                        t.at(ours), t.at(pixman));
+    }
+    std::printf("%s\n", Quilo::detail::DescribeKernelLevels().c_str());
     return 0;
 }

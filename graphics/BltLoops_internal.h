@@ -1,7 +1,8 @@
 // The row loops of the software Blt: a description of one clipped blit (BltJob), the
-// fast loops chosen from a table by blend case and source form, and the one generic
-// per-pixel loop that every fast loop must match pixel for pixel. Internal to graphics;
-// tests switch the fast loops off to compare.
+// fast loops (the processor's blit kernels, graphics/blit/BlitKernels_internal.h) chosen
+// by blend case and source form, and the one generic per-pixel loop that every fast loop
+// must match pixel for pixel. Internal to graphics; tests switch the fast loops off to
+// compare.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 namespace Quilo::detail {
 
 enum class BlendCase {
+    Copy,           // white colour, a source whose every pixel is opaque: rows copied
     OpaqueDest,     // white colour onto a destination without alpha or transparency
     WithAlpha,      // white colour onto a destination with alpha or transparency
     Tinted,         // any other colour
@@ -38,11 +40,13 @@ struct BltJob {
 
 using BltLoop = void (*)(const BltJob&);
 
-// The loop for the job: a fast one from the table, or the generic one when none fits
+// The loop for the job: the active kernel level's, or the generic one when it has none
 // or fast loops are switched off.
 BltLoop ChooseBltLoop(const BltJob& job);
 void GenericBltLoop(const BltJob& job);
-// For tests: false makes ChooseBltLoop always return the generic loop.
+// For tests: false makes ChooseBltLoop always return the generic loop (and blits read a
+// palettised source through its palette, not its expanded colours).
 void SetFastBltLoopsEnabled(bool enabled);
+bool FastBltLoopsEnabled();
 
 } // namespace Quilo::detail

@@ -2,6 +2,7 @@
 
 #include "graphics/ImageLimits.h"
 #include "graphics/ImageRegistry.h"
+#include "graphics/blit/BlitKernels_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,6 +111,7 @@ void MemoryImage::FreeDerived() {
     nativeAlphaData_.reset();
     alphaRuns_.reset();
     additiveRuns_.reset();
+    expandedColors_.reset();
 }
 
 uint32_t* MemoryImage::GetPixels() {
@@ -122,6 +124,7 @@ uint32_t* MemoryImage::GetPixels() {
         colorIndices_.reset();
         colorTable_.reset();
         nativeAlphaData_.reset();
+        expandedColors_.reset();
     } else if (nativeAlphaData_) {
         for (size_t i = 0; i < pixelCount; ++i)
             bits_[i] = FromNative(nativeAlphaData_[i], nativeLayout_);
@@ -242,6 +245,21 @@ const uint8_t* MemoryImage::GetAlphaRuns() {
     return alphaRuns_.get();
 }
 
+const uint32_t* MemoryImage::GetExpandedColors() {
+    if (!colorTable_) return nullptr;
+    if (!expandedColors_) {
+        const int pixelCount = width_ * height_; // within the image size limit
+        expandedColors_ = std::make_unique<uint32_t[]>(size_t(pixelCount));
+        if (const detail::KernelLevel* kernels = detail::ActiveKernelLevel())
+            kernels->expandPalette(expandedColors_.get(), colorIndices_.get(), colorTable_.get(),
+                                   pixelCount);
+        else
+            for (int i = 0; i < pixelCount; ++i)
+                expandedColors_[size_t(i)] = colorTable_[colorIndices_[size_t(i)]];
+    }
+    return expandedColors_.get();
+}
+
 const uint8_t* MemoryImage::GetAdditiveRuns(const NativeDisplay& display) {
     const bool layoutChanged = !nativeAlphaData_ || !(nativeLayout_ == display);
     const uint32_t* native = GetPremultipliedCopy(display);
@@ -269,6 +287,7 @@ void MemoryImage::DropPixels() {
 void MemoryImage::DropSoftwareCaches() {
     DropNativeCopy();
     alphaRuns_.reset();
+    expandedColors_.reset();
 }
 
 void MemoryImage::DropNativeCopy() {

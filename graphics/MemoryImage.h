@@ -2,8 +2,9 @@
 // 0xAARRGGBB bits (width·height words plus the guard word kGuardWord), palettised (a
 // 256-entry colour table and one index byte per pixel, no bits) or purged (only the
 // premultiplied native copy). GetPixels always turns it back into plain bits. Derived
-// buffers (native premultiplied copy, run-length alpha, run-length additive) are caches:
-// built lazily by their getters, dropped by MarkPixelsChanged. The image owns all of them.
+// buffers (native premultiplied copy, run-length alpha, run-length additive, the expanded
+// colours of a palettised image) are caches: built lazily by their getters, dropped by
+// MarkPixelsChanged. The image owns all of them.
 //
 // Every drawing operation of Image is implemented here in software (MemoryImageDraw*.cpp):
 // it calls GetPixels once at the start and MarkPixelsChanged once at the end. A source
@@ -64,6 +65,7 @@ class MemoryImage : public Image {
     bool HasNativeCopy() const { return nativeAlphaData_ != nullptr; }
     bool HasAlphaRuns() const { return alphaRuns_ != nullptr; }
     bool HasAdditiveRuns() const { return additiveRuns_ != nullptr; }
+    bool HasExpandedColors() const { return expandedColors_ != nullptr; }
     void MarkVolatile(bool isVolatile) { volatile_ = isVolatile; }
     bool IsVolatile() const { return volatile_; }
 
@@ -75,6 +77,10 @@ class MemoryImage : public Image {
     const uint8_t* GetAlphaRuns();
     // As GetAlphaRuns for the classes "colour part of the native word is 0" / "is not".
     const uint8_t* GetAdditiveRuns(const NativeDisplay& display);
+    // A palettised image's pixels as plain words (width·height, the palette looked up once),
+    // so that blits from it copy and blend like from plain bits; null when not palettised.
+    // It takes four bytes a pixel beside the index byte, and is dropped with the other caches.
+    const uint32_t* GetExpandedColors();
 
     void DropPixels();
     void DropSoftwareCaches();
@@ -131,6 +137,7 @@ class MemoryImage : public Image {
     NativeDisplay nativeLayout_;
     std::unique_ptr<uint8_t[]> alphaRuns_;
     std::unique_ptr<uint8_t[]> additiveRuns_;
+    std::unique_ptr<uint32_t[]> expandedColors_;
     bool bitsChanged_ = false;
     ImageRegistry* registry_ = nullptr;
 };

@@ -11,10 +11,13 @@ constexpr bool IsWhite(const Color& c) {
     return c == kWhite;
 }
 
-detail::BlendCase ChooseBlendCase(DrawMode mode, const Color& color, bool destHasAlpha) {
+// sourceOpaque: every source pixel has alpha 255, so both white-colour blends copy it.
+detail::BlendCase ChooseBlendCase(DrawMode mode, const Color& color, bool destHasAlpha,
+                                  bool sourceOpaque) {
     if (mode == DrawMode::Additive)
         return IsWhite(color) ? detail::BlendCase::Additive : detail::BlendCase::AdditiveTinted;
     if (!IsWhite(color)) return detail::BlendCase::Tinted;
+    if (sourceOpaque) return detail::BlendCase::Copy;
     return destHasAlpha ? detail::BlendCase::WithAlpha : detail::BlendCase::OpaqueDest;
 }
 
@@ -50,7 +53,11 @@ void MemoryImage::Blt(Image& src, int x, int y, const Rect& srcRect, const Color
     job.alphaRuns =
         source->GetAlphaRuns() + size_t(from.y) * size_t(source->width_) + size_t(from.x);
     const size_t srcOffset = size_t(from.y) * size_t(source->width_) + size_t(from.x);
-    if (source->colorTable_) {
+    // The kernels read a palettised source as plain words: looking each pixel up in the
+    // palette on every blit cost more than the whole blit from plain words.
+    if (source->colorTable_ && detail::FastBltLoopsEnabled()) {
+        job.srcBits = source->GetExpandedColors() + srcOffset;
+    } else if (source->colorTable_) {
         job.form = detail::SourceForm::Palette;
         job.palette = source->colorTable_.get();
         job.srcIndices = source->colorIndices_.get() + srcOffset;
@@ -60,7 +67,10 @@ void MemoryImage::Blt(Image& src, int x, int y, const Rect& srcRect, const Color
     job.srcPitch = source->width_;
     job.width = to.width;
     job.height = to.height;
-    job.blend = ChooseBlendCase(mode, color, hasAlpha_ || hasTransparency_);
+    // The flags tell the truth about the pixels only when no mode was forced on them.
+    const bool sourceOpaque =
+        !source->forcedMode_ && !source->hasAlpha_ && !source->hasTransparency_;
+    job.blend = ChooseBlendCase(mode, color, hasAlpha_ || hasTransparency_, sourceOpaque);
     job.color = color.ToPacked();
     job.sourceHasAlpha = source->hasAlpha_;
     detail::ChooseBltLoop(job)(job);

@@ -139,6 +139,26 @@ TEST(MemoryImageBlt, PalettisedSourceStaysPalettised) {
     EXPECT_EQ(PixelsOf(dst), (std::vector<uint32_t>{0xFF0000FF, 0xFF00FF00}));
 }
 
+// A source whose pixels are all opaque is copied whole; one whose flags were forced opaque
+// may still hold partly transparent pixels, and those are blended, not copied.
+TEST(MemoryImageBlt, OnlyTrulyOpaqueSourcesAreCopied) {
+    for (bool fast : {false, true}) {
+        detail::SetFastBltLoopsEnabled(fast);
+        MemoryImage opaque = ImageOf(2, 1, {0xFF102030, 0xFF405060});
+        MemoryImage dst = FilledImage(2, 1, 0x80FFFFFF);
+        dst.Blt(opaque, 0, 0, {0, 0, 2, 1}, kWhite, DrawMode::Normal);
+        EXPECT_EQ(PixelsOf(dst), (std::vector<uint32_t>{0xFF102030, 0xFF405060}));
+
+        MemoryImage forced = ImageOf(2, 1, {0x80FF0000, 0xFF00FF00});
+        forced.SetSurfaceMode(false, false);
+        MemoryImage onto = FilledImage(2, 1, 0xFF0000FF);
+        onto.SetSurfaceMode(false, false);
+        onto.Blt(forced, 0, 0, {0, 0, 2, 1}, kWhite, DrawMode::Normal);
+        EXPECT_EQ(PixelsOf(onto), (std::vector<uint32_t>{0xFF7F007F, 0xFF00FF00})) << fast;
+    }
+    detail::SetFastBltLoopsEnabled(true);
+}
+
 // Pseudo-random pixels with many fully transparent and opaque runs.
 std::vector<uint32_t> SpritePixels(int count, uint32_t seed, int colours) {
     std::vector<uint32_t> pixels;

@@ -184,6 +184,29 @@ TEST(MemoryImagePalette, A257thColourFailsAndLeavesTheBits) {
     EXPECT_EQ(std::vector<uint32_t>(image.GetPixels(), image.GetPixels() + 257), pixels);
 }
 
+// The expanded colours are a cache of the palettised form: the palette's words, gone when
+// the pixels change, the image leaves the palette or the software caches are dropped.
+TEST(MemoryImagePalette, ExpandedColoursFollowThePalettisedPixels) {
+    const std::vector<uint32_t> pixels = {0xFF0000FF, 0x8000FF00, 0xFF0000FF, 0};
+    MemoryImage image = MakeImage(2, 2, pixels);
+    EXPECT_EQ(image.GetExpandedColors(), nullptr) << "plain bits need no expansion";
+    ASSERT_TRUE(image.ConvertToPalette());
+    ASSERT_NE(image.GetExpandedColors(), nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(image.GetExpandedColors(), image.GetExpandedColors() + 4),
+              pixels);
+    EXPECT_TRUE(image.HasExpandedColors());
+    image.DropSoftwareCaches();
+    EXPECT_FALSE(image.HasExpandedColors());
+    EXPECT_TRUE(image.IsPalettised());
+    image.GetExpandedColors();
+    image.MarkPixelsChanged();
+    EXPECT_FALSE(image.HasExpandedColors());
+    image.GetExpandedColors();
+    image.GetPixels()[0] = 0xFF123456;
+    EXPECT_FALSE(image.HasExpandedColors()) << "bits again: the palette and its expansion go";
+    EXPECT_EQ(image.GetExpandedColors(), nullptr);
+}
+
 TEST(MemoryImagePalette, ReinitialiseReappliesTheChosenForm) {
     MemoryImage image = MakeImage(2, 1, {0xFF0000FF, 0xFF00FF00});
     ASSERT_TRUE(image.ConvertToPalette());
