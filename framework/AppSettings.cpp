@@ -250,6 +250,9 @@ void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::st
         demoFileName = NewestRecordingName(demoPrefix, back <= 1 ? 1 : back);
         playingDemo = true;
         recordingDemo = false;
+    } else if (name == "--fast-forward") {
+        // Ours: a playback that runs to its end at once, as the M key makes it.
+        demo_.runToEnd = true;
     } else if (name == "-screensaver") {
         screenSaverMode = true;
     } else if (name == "-crash") {
@@ -282,6 +285,7 @@ std::string ZurerEzaBase::CommandLineHelp() const {
             "                       a relative PATH is taken inside that folder)\n"
             "  -recnum=N            record into the next numbered demo file, keeping N (5)\n"
             "  -playnum=N           play the N-th newest numbered demo file (1)\n"
+            "  --fast-forward       with -play: run to the end at full speed, muted (as M)\n"
             "  -screensaver         run as a screensaver\n"
             "  -changedir=PATH      change to PATH before reading the game data\n"
             "  -crash               crash at once (writes crash.txt, as a real crash does)\n"

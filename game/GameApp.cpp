@@ -45,6 +45,8 @@ void GameApp::ApplyCommandLineOption(const std::string& name, const std::string&
         ShowError("Cannot write the state log " + value);
         ExitImmediately(1);
     }
+    // Whole lines as they are written, so that a script can follow the run as it goes.
+    std::setvbuf(stateLog_.get(), nullptr, _IOLBF, 0);
 }
 
 std::string GameApp::CommandLineHelp() const {

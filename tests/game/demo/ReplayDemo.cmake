@@ -1,10 +1,11 @@
 # Plays a kept demo with the game on SDL's dummy drivers and compares the state log of the
-# playback, byte for byte, with the one written while the demo was recorded.
-#   cmake -DGAME=... -DDEMO=....dmo -DLOG_ARCHIVE=....log.tar.gz -DLOG_NAME=... -DWORK=dir
-#         -DDATA_PARENT=dir -P ReplayDemo.cmake
+# playback, byte for byte, with the one written while the demo was recorded. With
+# -DFAST=ON the playback runs to its end at full speed (--fast-forward, the M key).
+#   cmake -DGAME=... -DDEMO=....dmo -DLOG_ARCHIVE=....log.tar.(gz|xz) -DLOG_NAME=... -DWORK=dir
+#         -DDATA_PARENT=dir [-DFAST=ON] -P ReplayDemo.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf ${LOG_ARCHIVE} WORKING_DIRECTORY ${WORK}
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${LOG_ARCHIVE} WORKING_DIRECTORY ${WORK}
                 RESULT_VARIABLE unpacked)
 if(NOT unpacked EQUAL 0)
   message(FATAL_ERROR "cannot unpack ${LOG_ARCHIVE}")
@@ -15,7 +16,11 @@ set(ENV{SDL_AUDIODRIVER} dummy)
 set(ENV{XDG_DATA_HOME} ${WORK})
 set(ENV{XDG_CONFIG_HOME} ${WORK})
 set(ENV{XDG_RUNTIME_DIR} ${WORK})
-execute_process(COMMAND ${GAME} -play -demofile=${DEMO} --state-log=${WORK}/played.log
+set(speed)
+if(FAST)
+  set(speed --fast-forward)
+endif()
+execute_process(COMMAND ${GAME} -play -demofile=${DEMO} --state-log=${WORK}/played.log ${speed}
                 WORKING_DIRECTORY ${DATA_PARENT} RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the playback ended with ${code}")
