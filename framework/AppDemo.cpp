@@ -4,6 +4,7 @@
 // are delivered.
 #include "framework/ZurerEzaBase.h"
 
+#include "framework/DemoDialogs.h"
 #include "framework/DemoFile.h"
 #include "framework/DemoPlayer.h"
 #include "framework/DemoRecorder.h"
@@ -14,6 +15,14 @@
 #include <cstdio>
 
 namespace Quilo {
+namespace {
+
+// The jump time is read up to this long from the store (the field takes 500 characters).
+constexpr size_t kJumpTimeStoredLimit = 1000;
+// More markers than this do not fit the screen; the nearest ones are listed.
+constexpr size_t kMaxListedMarkers = 16;
+
+} // namespace
 
 ZurerEzaBase::DemoState::DemoState() = default;
 ZurerEzaBase::DemoState::~DemoState() = default;
@@ -141,6 +150,7 @@ void ZurerEzaBase::RecordDemoEvent(DemoCommandId id) {
 }
 
 void ZurerEzaBase::ReplayDueDemoCommands() {
+    if (DemoDialogOpen()) return;
     while (!shuttingDown_ && ReplayingInput() && demo_.player->NextDue() == updateCount) {
         if (const auto command = demo_.player->Take()) PerformDemoCommand(*command);
     }
@@ -258,6 +268,14 @@ void ZurerEzaBase::DemoPlaybackKey(char ch) {
     case '9':
         demo_.jumpTarget = demo_.length - kJumpBackMs[ch - '4'] / frameTimeMs;
         break;
+    case 'J':
+    case 'j':
+        ShowJumpToTimeDialog();
+        break;
+    case 'L':
+    case 'l':
+        ShowMarkerListDialog();
+        break;
     case 'S':
     case 's':
         // Silence: a volume that is on is kept and switched off, one that is off comes back.
@@ -279,7 +297,66 @@ void ZurerEzaBase::DemoPlaybackKey(char ch) {
     }
 }
 
+bool ZurerEzaBase::DemoDialogOpen() const {
+    return FindDialog(kJumpToTimeDialogId) || FindDialog(kMarkerListDialogId);
+}
+
+void ZurerEzaBase::OpenDemoDialog(std::unique_ptr<Dialog> dialog) {
+    AttachDialog(std::move(dialog));
+    // The player's pointer is on the window's scale, not the demo's.
+    if (display_) FollowPresentationRect();
+}
+
+void ZurerEzaBase::CloseDemoDialog(int id) {
+    CloseDialog(id);
+    DropUpdateBacklog();
+    if (display_) FollowPresentationRect();
+    // The widgets saw the player's pointer; the run goes on from the recorded one.
+    if (ReplayingInput()) widgetManager_->MouseMoved(demo_.mouseX, demo_.mouseY);
+}
+
+void ZurerEzaBase::ShowJumpToTimeDialog() {
+    // Nothing to jump in once the demo has run out and the game goes on live.
+    if (DemoDialogOpen() || !ReplayingInput()) return;
+    // Read and kept directly in the store: the time belongs to whoever watches the demo,
+    // not to the recorded run.
+    std::string text = settings_.ReadString("DemoJumpTime").value_or("");
+    text.resize(std::min(text.size(), kJumpTimeStoredLimit));
+    auto dialog = std::make_unique<JumpToTimeDialog>(text, [this](bool ok) {
+        auto* shown = static_cast<JumpToTimeDialog*>(FindDialog(kJumpToTimeDialogId));
+        if (ok && shown) {
+            const std::string typed = shown->field.Text();
+            settings_.WriteString("DemoJumpTime", typed);
+            if (settings_.HasFile() && !settings_.Flush())
+                std::fprintf(stderr, "%s: cannot save the jump time\n", title.c_str());
+            demo_.jumpTarget = JumpTargetForTime(demo_.length, ParseJumpTime(typed), frameTimeMs);
+        }
+        CloseDemoDialog(kJumpToTimeDialogId);
+    });
+    TextField& field = dialog->field;
+    OpenDemoDialog(std::move(dialog));
+    widgetManager_->SetFocus(&field);
+}
+
+void ZurerEzaBase::ShowMarkerListDialog() {
+    if (DemoDialogOpen() || !ReplayingInput()) return;
+    std::vector<std::string> lines;
+    std::vector<int> targets;
+    for (const DemoMarker& marker : demo_.markers) {
+        if (marker.updateCount <= updateCount || lines.size() == kMaxListedMarkers) continue;
+        lines.push_back(MarkerLine(marker, demo_.length, frameTimeMs));
+        targets.push_back(marker.updateCount);
+    }
+    OpenDemoDialog(
+        std::make_unique<MarkerListDialog>(lines, [this, targets](std::optional<size_t> chosen) {
+            if (chosen) demo_.jumpTarget = targets[*chosen];
+            CloseDemoDialog(kMarkerListDialogId);
+        }));
+}
+
 ZurerEzaBase::FastForward ZurerEzaBase::FastForwardDemo() {
+    // An open dialog holds the playback where it is.
+    if (DemoDialogOpen()) return FastForward::Off;
     const bool targetAhead = updateCount < demo_.jumpTarget;
     if (!playingDemo || !(targetAhead || demo_.runToEnd)) return FastForward::Off;
     if (!demo_.fastForwardMuted && !demo_.stepToNext) {

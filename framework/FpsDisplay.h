@@ -2,7 +2,9 @@
 // bottom-right corner of the screen image after each frame. Mode 0 shows "FPS: n", the
 // frames counted over the last second or more; mode 1 shows the last pointer position
 // "x,y". White text on black in the system font "Tahoma" at 8 points, in a box 50 pixels
-// wide and the font's height + 4 high, 10 pixels from the edges. Owns its font and box.
+// wide and the font's height + 4 high, 10 pixels from the edges. During a demo playback a
+// second box, 15 pixels higher, shows the playback time still to come. Owns its font and
+// boxes.
 #pragma once
 
 #include "graphics/MemoryImage.h"
@@ -26,16 +28,22 @@ class FpsDisplay {
 
     // Once per frame attempt, `nowMs` from a millisecond clock.
     void CountFrame(uint32_t nowMs, int mode, int pointerX, int pointerY);
-    // Draws the box into the corner of `screen`, a game area of width x height.
+    // The remaining playback time ("hh:mm:ss"); "" when no demo is playing.
+    void SetDemoTimeLeft(const std::string& text);
+    // Draws the box (and the demo-time box) into the corner of `screen`, a game area of
+    // width x height.
     void DrawOnto(Image& screen, int gameWidth, int gameHeight);
     const std::string& Text() const { return text_; }
+    const std::string& DemoTimeLeft() const { return demoTimeText_; }
 
   private:
-    void Render(const std::string& text);
+    void Render(MemoryImage& box, const std::string& text);
 
     std::unique_ptr<Font> font_;
     MemoryImage box_;
     std::string text_;
+    MemoryImage demoTimeBox_;
+    std::string demoTimeText_;
     int frames_ = 0;
     uint32_t periodStartMs_ = 0;
     bool started_ = false;

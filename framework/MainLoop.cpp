@@ -118,7 +118,10 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
         return true;
     }
     if (IdleStep(allowSleep)) return true;
-    if ((playingDemo && demo_.paused) || updateMultiplier <= 0.0) {
+    const bool dialogHolds = DemoDialogOpen();
+    if ((playingDemo && demo_.paused) || dialogHolds || updateMultiplier <= 0.0) {
+        // The playback's dialog still shows while the run holds.
+        if (dialogHolds) DrawIfDirty();
         RunDeleteLaterList();
         // Nothing will happen before a key arrives: leave the processor to others.
         if (allowSleep) clock_.Sleep(uint32_t(frameTimeMs));
@@ -238,12 +241,16 @@ bool ZurerEzaBase::DrawIfDirty() {
     if (fpsDisplay_) {
         fpsDisplay_->CountFrame(drawStart, fpsMode, widgetManager_->LastPointerX(),
                                 widgetManager_->LastPointerY());
+        fpsDisplay_->SetDemoTimeLeft(playingDemo ? DemoTimeLeftText() : "");
     }
     drawing_ = true;
     bool drew = false;
     {
         const PerfTimer::Scope timing(perfTimer_.get(), PerfTimer::Phase::Draw);
-        drew = widgetManager_->PaintScreen() || std::exchange(paintedSinceDraw_, false);
+        // A demo run paints the game once per update (UpdateOnce); here only what stands
+        // in front of a modal widget, so that the game's picture never advances twice.
+        const bool demoRun = recordingDemo || playingDemo;
+        drew = widgetManager_->PaintScreen(demoRun) || std::exchange(paintedSinceDraw_, false);
     }
     drawing_ = false;
     uint32_t now = clock_.Ticks();
@@ -336,7 +343,8 @@ void ZurerEzaBase::FollowPresentationRect() {
     // Pointer positions map from the picture's place in the window onto the game.
     // A playback's positions are already on the game's scale.
     const Rect gameArea{0, 0, width, height};
-    widgetManager_->SetPointerMapping(ReplayingInput() ? gameArea : display_->GetPresentationRect(),
+    const bool demoPointer = ReplayingInput() && !DemoDialogOpen();
+    widgetManager_->SetPointerMapping(demoPointer ? gameArea : display_->GetPresentationRect(),
                                       gameArea);
 }
 

@@ -92,7 +92,11 @@ int64_t ZurerEzaBase::HandleWindowMessage(const WindowMessage& message) {
         if (message.wParam == uint64_t(kVkMenu)) altDown_ = false;
     }
     if (type == MessageType::ActivateApp && !ReplayingInput()) active_ = message.wParam != 0;
-    if (playingDemo && type == MessageType::Char) DemoPlaybackKey(char(message.wParam));
+    if (playingDemo && type == MessageType::Char && !DemoDialogOpen()) {
+        DemoPlaybackKey(char(message.wParam));
+        // The key that opened a dialog is not typed into it.
+        if (DemoDialogOpen()) return 0;
+    }
     if (playingDemo && type == MessageType::KeyDown) DevKeyDown(int(message.wParam));
 
     // Collapsing: nothing goes behind a close; timer ticks and display notices do not
@@ -132,8 +136,13 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
     const WindowMessage message = messageQueue_.front();
     messageQueue_.pop_front();
     RecordDispatchedMessage(message);
-    // A playback's input comes from the demo; only closing the window still counts.
-    if (ReplayingInput()) {
+    // A playback's input comes from the demo; only closing the window still counts, and
+    // the pointer and keys of the player while a playback dialog is open.
+    const bool forDialog =
+        DemoDialogOpen() &&
+        (IsMouseMessage(message.type) || message.type == MessageType::KeyDown ||
+         message.type == MessageType::KeyUp || message.type == MessageType::Char);
+    if (ReplayingInput() && !forDialog) {
         if (message.type == MessageType::Close) {
             userClosedWindow_ = true;
             Shutdown();

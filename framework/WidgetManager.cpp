@@ -50,8 +50,9 @@ void WidgetManager::UpdateTickFractional(float fraction) {
     UpdateTreeFractional(flags, fraction);
 }
 
-bool WidgetManager::PaintScreen() {
+bool WidgetManager::PaintScreen(bool modalLayerOnly) {
     if (!screenImage) return false;
+    if (modalLayerOnly && !modalWidget) return false;
     FlagWalkState flags = InitialFlags();
     const bool anyDirty =
         std::any_of(children.begin(), children.end(), [](const Widget* w) { return w->dirty; });
@@ -64,6 +65,7 @@ bool WidgetManager::PaintScreen() {
         g.Translate(float(-mouseDestination.x), float(-mouseDestination.y));
         for (Widget* child : children) {
             if (child == modalWidget) flags.atOrAboveModal = true;
+            if (modalLayerOnly && !flags.atOrAboveModal) continue;
             if (child->dirty && child->visible) {
                 Graphics childGraphics(g);
                 childGraphics.Translate(float(child->x), float(child->y));
@@ -77,7 +79,8 @@ bool WidgetManager::PaintScreen() {
         DrawOverlaysBelow(g, INT_MAX);
         drew = true;
     }
-    dirty = false;
+    // Widgets left out are still to be drawn.
+    if (!modalLayerOnly) dirty = false;
     return drew;
 }
 

@@ -38,8 +38,9 @@ class WidgetManager : public WidgetContainer {
     bool UpdateTick();
     void UpdateTickFractional(float fraction);
     // Draws every dirty top-level widget into the screen image; true if anything was drawn.
-    // Nothing without a screen image.
-    bool PaintScreen();
+    // Nothing without a screen image. With `modalLayerOnly` only the modal widget and what
+    // stands in front of it are drawn (nothing without one); the others stay dirty.
+    bool PaintScreen(bool modalLayerOnly = false);
 
     void MouseMoved(int windowX, int windowY);
     void MouseDragged(int windowX, int windowY);

@@ -305,8 +305,15 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool SaveDemo();
     int DemoLength() const { return demo_.length; }
     // The playback keys: + - = (speed), P (pause), N (one update), M (run to the end),
-    // 0 and 4-9 (jump to the end or 120, 90, 60, 30, 10, 5 seconds before it), S (silence).
+    // 0 and 4-9 (jump to the end or 120, 90, 60, 30, 10, 5 seconds before it), J and L
+    // (the dialogs below), S (silence).
     void DemoPlaybackKey(char ch);
+    // The playback's "Jump To Time" and "Marker List" dialogs (framework/DemoDialogs.h).
+    // While one is open the playback holds, and the player's own pointer and keys go to
+    // it; closing it restarts the timing and puts the recorded pointer back.
+    void ShowJumpToTimeDialog();
+    void ShowMarkerListDialog();
+    bool DemoDialogOpen() const;
     // After a crash: records a no-op (so the gap up to the crash is kept), writes the demo
     // being recorded and stops recording and playback.
     void SaveDemoAfterCrash();
@@ -444,6 +451,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool DemoCommandDue();
     void PerformDemoCommand(const DemoCommand& command);
     void ReplayDisplayInit();
+    void OpenDemoDialog(std::unique_ptr<Dialog> dialog);
+    void CloseDemoDialog(int id);
     // Runs updates back to back towards the jump target (muted, a draw every second).
     enum class FastForward { Off, Ran, HeldForCommands };
     FastForward FastForwardDemo();

@@ -4,7 +4,10 @@
 #include "../support/ScratchFolder.h"
 #include "RecordingWidget.h"
 #include "TestApp.h"
+#include "framework/DemoDialogs.h"
 #include "framework/DemoFile.h"
+#include "framework/FpsDisplay.h"
+#include "platform/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,143 @@ TEST(DemoPlayback, NumberKeysJumpForwardOnlyAndSilenceToggles) {
     EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.5);
     app.DemoPlaybackKey('=');
     EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.0);
+}
+
+} // namespace
+} // namespace Quilo
+
+namespace Quilo {
+namespace {
+
+// A playback of a quiet demo 200 seconds long, at `at` updates, on a 640 x 480 game
+// area so that the dialogs have room.
+struct DialogPlayback {
+    explicit DialogPlayback(int at, std::vector<DemoMarker> markers = {}) {
+        DemoFile demo;
+        demo.demoLength = 20000;
+        demo.markers = std::move(markers);
+        demo.commands.WriteBits(0, 4);
+        demo.commands.WriteBits(0, 1);
+        demo.commands.WriteBits(31, 5); // one no-op
+        EXPECT_TRUE(SaveDemoFile("dialogs.dmo", demo));
+        app.width = 640;
+        app.height = 480;
+        app.GetWidgetManager().SetPointerMapping({0, 0, 640, 480}, {0, 0, 640, 480});
+        app.demoFileName = "dialogs.dmo";
+        app.playingDemo = true;
+        EXPECT_EQ(app.LoadDemo(), "");
+        app.updateCount = at;
+    }
+
+    // Through the window procedure and the queue, as the player's input arrives.
+    void Send(MessageType type, uint64_t wParam = 0, int64_t lParam = 0) {
+        app.HandleWindowMessage({type, wParam, lParam});
+        while (app.DispatchDeferredMessage()) {
+        }
+    }
+    void Type(const std::string& text) {
+        for (const char ch : text)
+            Send(MessageType::Char, uint8_t(ch));
+    }
+    void ClickAt(int x, int y) {
+        Send(MessageType::MouseMove, 0, PackPoint(x, y));
+        Send(MessageType::LeftButtonDown, 0, PackPoint(x, y));
+        Send(MessageType::LeftButtonUp, 0, PackPoint(x, y));
+    }
+
+    testing::ScratchFolder folder;
+    test::TestApp app;
+};
+
+TEST(DemoDialogs, JumpTimesCountBackFromTheEnd) {
+    struct Case {
+        const char* text;
+        int64_t seconds;
+    };
+    const Case cases[] = {
+        {"1:30", 90}, {"90", 90},   {"1:00:00", 3600}, {"", 0},
+        {"abc", 0},   {"2:x", 120}, {" 5", 5},         {"99999999999999999999", 31536000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseJumpTime(c.text), c.seconds) << c.text;
+    // 1:30 lands 91 seconds before the end.
+    EXPECT_EQ(JumpTargetForTime(20000, 90, 10), 20000 - 9100);
+    EXPECT_EQ(MarkerLine({"boss", 12000}, 20000, 10), "boss (00:01:20)");
+}
+
+TEST(DemoDialogs, JumpToTimeTakesTheTypedTimeAndHoldsThePlaybackWhileOpen) {
+    DialogPlayback playback(1000);
+    TestApp& app = playback.app;
+    app.Settings().WriteString("DemoJumpTime", "0:10");
+
+    playback.Send(MessageType::Char, 'J');
+    ASSERT_TRUE(app.DemoDialogOpen());
+    auto* dialog = static_cast<JumpToTimeDialog*>(app.FindDialog(kJumpToTimeDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->field.Text(), "0:10"); // the key that opened it is not typed in
+    EXPECT_TRUE(dialog->field.AllSelected());
+    // Held: no update runs while the dialog is open, and playback keys are text now.
+    app.TimedStep(true);
+    app.TimedStep(true);
+    EXPECT_EQ(app.updateCount, 1000);
+
+    playback.Type("1:30");
+    EXPECT_EQ(dialog->field.Text(), "1:30");
+    playback.Send(MessageType::KeyDown, kVkReturn);
+    EXPECT_FALSE(app.DemoDialogOpen());
+    EXPECT_EQ(app.Settings().ReadString("DemoJumpTime"), "1:30");
+    EXPECT_EQ(app.DemoJumpTarget(), 20000 - 9100);
+    app.TimedStep(true);
+    EXPECT_EQ(app.updateCount, 20000 - 9100); // 91 seconds before the end
+
+    // Cancel keeps the stored time and the target; the field offers the stored time.
+    playback.Send(MessageType::Char, 'j');
+    dialog = static_cast<JumpToTimeDialog*>(app.FindDialog(kJumpToTimeDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->field.Text(), "1:30");
+    playback.Type("0:05");
+    const Rect cancel = dialog->secondButton->GetBounds();
+    playback.ClickAt(cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
+    EXPECT_FALSE(app.DemoDialogOpen());
+    EXPECT_EQ(app.Settings().ReadString("DemoJumpTime"), "1:30");
+    EXPECT_EQ(app.DemoJumpTarget(), 20000 - 9100);
+}
+
+TEST(DemoDialogs, MarkerListJumpsToTheChosenMarkerAhead) {
+    DialogPlayback playback(1000, {{"start", 500}, {"bridge", 6000}, {"boss", 12000}});
+    TestApp& app = playback.app;
+    playback.Send(MessageType::Char, 'L');
+    auto* dialog = static_cast<MarkerListDialog*>(app.FindDialog(kMarkerListDialogId));
+    ASSERT_NE(dialog, nullptr);
+    // Only the markers ahead, with their distance from the end.
+    ASSERT_EQ(dialog->rows.size(), 2u);
+    EXPECT_EQ(dialog->rows[0]->label, "bridge (00:02:20)");
+    EXPECT_EQ(dialog->rows[1]->label, "boss (00:01:20)");
+
+    const Rect boss = dialog->rows[1]->GetBounds();
+    playback.ClickAt(boss.x + boss.width / 2, boss.y + boss.height / 2);
+    EXPECT_FALSE(app.DemoDialogOpen());
+    EXPECT_EQ(app.DemoJumpTarget(), 12000);
+    app.TimedStep(true);
+    EXPECT_EQ(app.updateCount, 12000);
+
+    // Past every marker the list is empty and only Cancel closes it.
+    playback.Send(MessageType::Char, 'l');
+    dialog = static_cast<MarkerListDialog*>(app.FindDialog(kMarkerListDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->rows.empty());
+    const Rect cancel = dialog->firstButton->GetBounds();
+    playback.ClickAt(cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
+    EXPECT_FALSE(app.DemoDialogOpen());
+    EXPECT_EQ(app.DemoJumpTarget(), 12000);
+}
+
+TEST(DemoDialogs, TheFrameRateReadoutShowsThePlaybackTimeLeft) {
+    DialogPlayback playback(19000);
+    playback.app.ShowFps(true);
+    playback.app.DrawIfDirty();
+    ASSERT_NE(playback.app.GetFpsDisplay(), nullptr);
+    EXPECT_EQ(playback.app.GetFpsDisplay()->DemoTimeLeft(), "00:00:10");
 }
 
 } // namespace

@@ -185,3 +185,38 @@ TEST(GroupThousandsTest, PutsACommaBeforeEachGroupOfThreeFromTheRight) {
 
 } // namespace
 } // namespace Quilo
+
+namespace Quilo {
+namespace {
+
+// The topmost black pixel of a column, or -1.
+int TopmostBlack(MemoryImage& image, int column) {
+    for (int row = 0; row < image.GetHeight(); ++row) {
+        if (image.GetPixels()[row * image.GetWidth() + column] == 0xFF000000u) return row;
+    }
+    return -1;
+}
+
+TEST(FpsDisplay, ShowsThePlaybackTimeLeftFifteenPixelsAboveTheRate) {
+    FpsDisplay fps;
+    MemoryImage plain;
+    plain.Create(200, 100);
+    fps.DrawOnto(plain, 200, 100);
+
+    fps.SetDemoTimeLeft("00:01:30");
+    EXPECT_EQ(fps.DemoTimeLeft(), "00:01:30");
+    MemoryImage playing;
+    playing.Create(200, 100);
+    fps.DrawOnto(playing, 200, 100);
+    ASSERT_GE(TopmostBlack(plain, 189), 0);
+    EXPECT_EQ(TopmostBlack(playing, 189), TopmostBlack(plain, 189) - 15);
+
+    fps.SetDemoTimeLeft("");
+    MemoryImage ended;
+    ended.Create(200, 100);
+    fps.DrawOnto(ended, 200, 100);
+    EXPECT_EQ(TopmostBlack(ended, 189), TopmostBlack(plain, 189));
+}
+
+} // namespace
+} // namespace Quilo
