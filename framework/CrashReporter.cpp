@@ -1,5 +1,6 @@
 #include "framework/CrashReporter.h"
 
+#include "framework/CrashWindow.h"
 #include "framework/ZurerEzaBase.h"
 #include "platform/CrashSignals.h"
 
@@ -376,10 +377,13 @@ void OnCrash(const CrashContext& crash) {
         gReport.Add("\r\n");
     }
     WriteReportFile();
+    // The report of a crash in a playback is not the player's to paste anywhere.
+    const bool playingDemo = gApp && gApp->playingDemo;
     if (gApp) gApp->SaveDemoAfterCrash();
-    // Our report window is not built: the report goes where a terminal or log sees it.
+    // Where a terminal or log sees it, and in a window where someone can.
     write(STDERR_FILENO, gReport.Text(), gReport.Size());
     write(STDERR_FILENO, "\n", 1);
+    if (CrashWindowCanBeSeen()) RunCrashWindowProcess(gReport.Text(), gReport.Size(), !playingDemo);
 }
 
 } // namespace

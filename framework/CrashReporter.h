@@ -5,8 +5,9 @@
 // system block. The first version of the file is formatted in pre-sized buffers and
 // written atomically before anything that allocates; then the stack is symbolised (libdw),
 // the application's details are added and the file is replaced, a demo being recorded is
-// saved, and the report goes to standard error. The process then ends with the original
-// signal.
+// saved, and the report goes to standard error and, where someone can see it, into the
+// "Fatal Error!" window (framework/CrashWindow.h), which the process waits for. The
+// process then ends with the original signal.
 #pragma once
 
 #include <cstdint>

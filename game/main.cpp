@@ -1,10 +1,13 @@
 // The game's entry point: one GameApp, started up, run until it is closed, destroyed.
 #include "framework/CrashReporter.h"
+#include "framework/CrashWindow.h"
 #include "game/GameApp.h"
 
 #include "platform/ProgramFolder.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // A crashed run starts the program again only to show its report.
+    if (const int code = Quilo::ShowCrashWindowIfAsked(argc, argv); code >= 0) return code;
     // First, so that a crash anywhere, start-up included, leaves its report.
     Quilo::InstallCrashReporter();
     GameApp app;

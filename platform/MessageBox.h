@@ -16,6 +16,10 @@ enum class MessageBoxButtons { Ok, OkCancel, YesNo };
 // or compared answers keep their meaning.
 enum class MessageBoxAnswer { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
+// A box (or a window) is only worth showing where someone can see it: not on the invisible
+// video drivers (chosen, or already running), and only when there is a display.
+bool BoxCanBeSeen();
+
 MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
                                 const std::string& caption, const std::string& text,
                                 const Window* owner);

@@ -553,10 +553,6 @@ void Window::CaptureMouse(bool on) {
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
-namespace {
-
-// A box is only worth showing where someone can see it: not on the invisible video
-// drivers (chosen, or already running), and only when there is a display to show it on.
 bool BoxCanBeSeen() {
     const auto invisible = [](const char* driver) {
         return driver &&
@@ -566,8 +562,6 @@ bool BoxCanBeSeen() {
     if (invisible(SDL_getenv("SDL_VIDEODRIVER"))) return false;
     return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
 }
-
-} // namespace
 
 MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
                                 const std::string& caption, const std::string& text,
