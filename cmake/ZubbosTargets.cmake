@@ -10,11 +10,20 @@ endfunction()
 
 # zubbos_test(NAME SOURCES ... LIBS ... [TIMEOUT s]): a GoogleTest program whose cases
 # CTest runs one by one with a time limit. Tests find the shared corpora through
-# ZUBBOS_TESTDATA_DIR and the game data through ZUBBOS_DATA_DIR.
+# ZUBBOS_TESTDATA_DIR and the game data through ZUBBOS_DATA_DIR. A test that drives the
+# pointer with xdotool takes the shared display's pointer for itself: two of them at once
+# on one X server would click into each other's windows.
 function(zubbos_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  list(GET ARG_SOURCES 0 testSource)
+  file(READ ${testSource} testText)
+  string(FIND "${testText}" "xdotool" xdotoolAt)
+  set(pointerLock "")
+  if(NOT xdotoolAt EQUAL -1)
+    set(pointerLock RESOURCE_LOCK x_pointer)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -26,7 +35,8 @@ function(zubbos_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-               ENVIRONMENT SDL_AUDIODRIVER=dummy)
+               ENVIRONMENT SDL_AUDIODRIVER=dummy
+               ${pointerLock})
 endfunction()
 
 # zubbos_subdirectories(): add every direct subdirectory that has a CMakeLists.txt.
