@@ -1,10 +1,10 @@
 #include "graphics/Capability3DTest.h"
 
 #include "graphics/MemoryImage.h"
+#include "graphics/TextCase.h"
 #include "platform/GpuDevice.h"
 #include "platform/RegularFile.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +23,6 @@ constexpr int kTolerance = 2;
 // An adapter list is a short text file; anything longer is not one.
 constexpr size_t kMaxListBytes = 64 * 1024;
 
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
 // Whether a list file exists and names the adapter; `exists` tells whether it was read.
 bool ListNames(const std::string& path, const std::string& adapter, bool& exists) {
     std::FILE* file = OpenRegularFile(path);
@@ -37,7 +31,7 @@ bool ListNames(const std::string& path, const std::string& adapter, bool& exists
     std::string text(kMaxListBytes, '\0');
     text.resize(std::fread(text.data(), 1, text.size(), file));
     std::fclose(file);
-    const std::string name = Lowered(adapter);
+    const std::string name = ToLower(adapter);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -48,14 +42,14 @@ bool ListNames(const std::string& path, const std::string& adapter, bool& exists
             entry.pop_back();
         entry.erase(0, entry.find_first_not_of(" \t"));
         if (entry.empty() || entry[0] == '#') continue;
-        if (name.find(Lowered(entry)) != std::string::npos) return true;
+        if (name.find(ToLower(entry)) != std::string::npos) return true;
     }
     return false;
 }
 
 bool IsSoftwareRasteriser(const GpuIdentity& identity) {
     if (!identity.accelerated) return true;
-    const std::string device = Lowered(identity.device);
+    const std::string device = ToLower(identity.device);
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
         if (device.find(software) != std::string::npos) return true;
     return false;

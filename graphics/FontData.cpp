@@ -2,10 +2,10 @@
 
 #include "graphics/FontHost.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/TextCase.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
@@ -17,12 +17,6 @@ namespace {
 // Each layer carries 256 character records; bounding the number of layers
 // bounds the memory a hostile descriptor can claim.
 constexpr size_t kMaxLayers = 256;
-
-std::string ToLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 const DataElement& Arg(const ListDataElement& command, size_t index) {
     return *command.Elements()[index];
