@@ -2,9 +2,17 @@
 // software Graphics, with pixman (pixman_image_composite32, OVER) and with SDL2 surfaces
 // (SDL_BlitSurface with blending). The scene: a palettised opaque background, 576 cels
 // of a palettised 32 x 32 sprite sheet with alpha, 20 more sprite cels, a 290 x 768 side
-// panel with alpha and ten short strings. After the runs it prints our frame time over
-// the faster peer's, the time of each kind of drawing (ours and pixman's, each measured on
-// its own) and the blit kernels the processor was given.
+// panel with alpha and ten short strings.
+//
+// How the ratio is taken: the three take turns in rounds (Interleaved below), so that a
+// noisy neighbour on this shared machine slows all of them alike, and each one's frame
+// time is the 10th percentile of its timed frames: the cost of the frame when nothing
+// else got in its way, but not one lucky frame. The same is done for each kind of drawing
+// on its own (ours against pixman's). Every side draws the same scene and the same blits
+// each frame; at the end our frame is compared with the one the generic per-pixel loop
+// draws (it must be equal) and with the peers' (pixman rounds on premultiplied pixels,
+// so it may differ by a few levels per channel, no more), and the exit status is 1 when
+// they disagree.
 #include "graphics/DDImage.h"
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
@@ -15,9 +23,12 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +247,7 @@ class OurScene {
         }
         benchmark::DoNotOptimize(screen_.GetPixels());
     }
+    MemoryImage& Screen() { return screen_; }
 
   private:
     DDImage screen_;
@@ -245,20 +257,6 @@ class OurScene {
     std::unique_ptr<MemoryImage> glyphs_ = ToMemoryImage(TheScene().glyphs, true);
     SheetFont font_{*glyphs_};
 };
-
-void OurFrame(benchmark::State& state) {
-    OurScene scene;
-    for (auto _ : state)
-        for (int kind = 0; kind < kDrawKinds; ++kind)
-            scene.Draw(kind);
-}
-
-void OurDrawKind(benchmark::State& state) {
-    OurScene scene;
-    state.SetLabel(kDrawKindNames[state.range(0)]);
-    for (auto _ : state)
-        scene.Draw(int(state.range(0)));
-}
 
 using PixmanImage = std::unique_ptr<pixman_image_t, decltype(&pixman_image_unref)>;
 
@@ -336,6 +334,9 @@ class PixmanScene {
         }
         benchmark::DoNotOptimize(screenPixels_.data());
     }
+    uint32_t Pixel(int x, int y) const {
+        return screenPixels_[size_t(y) * kScreenWidth + size_t(x)];
+    }
 
   private:
     std::vector<uint32_t> screenPixels_ =
@@ -351,20 +352,6 @@ class PixmanScene {
     std::vector<PixmanImage> colours_;
 };
 
-void PixmanFrame(benchmark::State& state) {
-    PixmanScene scene;
-    for (auto _ : state)
-        for (int kind = 0; kind < kDrawKinds; ++kind)
-            scene.Draw(kind);
-}
-
-void PixmanDrawKind(benchmark::State& state) {
-    PixmanScene scene;
-    state.SetLabel(kDrawKindNames[state.range(0)]);
-    for (auto _ : state)
-        scene.Draw(int(state.range(0)));
-}
-
 using SdlSurface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 SdlSurface ToSurface(const Picture& p, SDL_BlendMode mode) {
@@ -379,91 +366,243 @@ SdlSurface ToSurface(const Picture& p, SDL_BlendMode mode) {
     return surface;
 }
 
-void SdlFrame(benchmark::State& state) {
-    const Scene& scene = TheScene();
-    SdlSurface screen(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
-                                                     SDL_PIXELFORMAT_ARGB8888),
-                      SDL_FreeSurface);
-    SdlSurface background = ToSurface(scene.background, SDL_BLENDMODE_NONE);
-    SdlSurface sheet = ToSurface(scene.sheet, SDL_BLENDMODE_BLEND);
-    SdlSurface panel = ToSurface(scene.panel, SDL_BLENDMODE_BLEND);
-    SdlSurface glyphs = ToSurface(scene.glyphs, SDL_BLENDMODE_BLEND);
-    for (auto _ : state) {
-        SDL_BlitSurface(background.get(), nullptr, screen.get(), nullptr);
-        for (const Placement& p : scene.cels) {
-            SDL_Rect from{(p.cel % kSheetColumns) * kCel, (p.cel / kSheetColumns) * kCel, kCel,
-                          kCel};
-            SDL_Rect to{p.x, p.y, kCel, kCel};
-            SDL_BlitSurface(sheet.get(), &from, screen.get(), &to);
-        }
-        SDL_Rect panelAt{kPanelX, 0, kPanelWidth, kScreenHeight};
-        SDL_BlitSurface(panel.get(), nullptr, screen.get(), &panelAt);
-        for (const TextLine& line : scene.lines) {
-            SDL_SetSurfaceColorMod(glyphs.get(), uint8_t(line.color >> 16),
-                                   uint8_t(line.color >> 8), uint8_t(line.color));
-            int x = line.x;
-            for (char c : line.text) {
-                const Rect glyph = GlyphRect(c);
-                SDL_Rect from{glyph.x, glyph.y, glyph.width, glyph.height};
-                SDL_Rect to{x, line.y - 10, glyph.width, glyph.height};
-                SDL_BlitSurface(glyphs.get(), &from, screen.get(), &to);
-                x += kGlyphWidth;
+class SdlScene {
+  public:
+    void Draw(int kind) {
+        const Scene& scene = TheScene();
+        switch (kind) {
+        case kBackground:
+            SDL_BlitSurface(background_.get(), nullptr, screen_.get(), nullptr);
+            break;
+        case kCels:
+            for (const Placement& p : scene.cels) {
+                SDL_Rect from{(p.cel % kSheetColumns) * kCel, (p.cel / kSheetColumns) * kCel, kCel,
+                              kCel};
+                SDL_Rect to{p.x, p.y, kCel, kCel};
+                SDL_BlitSurface(sheet_.get(), &from, screen_.get(), &to);
             }
+            break;
+        case kPanel: {
+            SDL_Rect panelAt{kPanelX, 0, kPanelWidth, kScreenHeight};
+            SDL_BlitSurface(panel_.get(), nullptr, screen_.get(), &panelAt);
+            break;
         }
-        benchmark::DoNotOptimize(screen->pixels);
+        case kText:
+            for (const TextLine& line : scene.lines) {
+                SDL_SetSurfaceColorMod(glyphs_.get(), uint8_t(line.color >> 16),
+                                       uint8_t(line.color >> 8), uint8_t(line.color));
+                int x = line.x;
+                for (char c : line.text) {
+                    const Rect glyph = GlyphRect(c);
+                    SDL_Rect from{glyph.x, glyph.y, glyph.width, glyph.height};
+                    SDL_Rect to{x, line.y - 10, glyph.width, glyph.height};
+                    SDL_BlitSurface(glyphs_.get(), &from, screen_.get(), &to);
+                    x += kGlyphWidth;
+                }
+            }
+            break;
+        }
+        benchmark::DoNotOptimize(screen_->pixels);
     }
+    uint32_t Pixel(int x, int y) const {
+        return static_cast<const uint32_t*>(
+            screen_->pixels)[size_t(y) * size_t(screen_->pitch / 4) + size_t(x)];
+    }
+
+  private:
+    SdlSurface screen_{SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888),
+                       SDL_FreeSurface};
+    SdlSurface background_ = ToSurface(TheScene().background, SDL_BLENDMODE_NONE);
+    SdlSurface sheet_ = ToSurface(TheScene().sheet, SDL_BLENDMODE_BLEND);
+    SdlSurface panel_ = ToSurface(TheScene().panel, SDL_BLENDMODE_BLEND);
+    SdlSurface glyphs_ = ToSurface(TheScene().glyphs, SDL_BLENDMODE_BLEND);
+};
+
+template <class AScene> void Frame(benchmark::State& state) {
+    AScene scene;
+    for (auto _ : state)
+        for (int kind = 0; kind < kDrawKinds; ++kind)
+            scene.Draw(kind);
 }
 
-BENCHMARK(OurFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(PixmanFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(SdlFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(OurDrawKind)
-    ->DenseRange(0, kDrawKinds - 1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(3);
-BENCHMARK(PixmanDrawKind)
-    ->DenseRange(0, kDrawKinds - 1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(3);
+template <class AScene> void DrawKind(benchmark::State& state) {
+    AScene scene;
+    state.SetLabel(kDrawKindNames[state.range(0)]);
+    for (auto _ : state)
+        scene.Draw(int(state.range(0)));
+}
 
-// Remembers each benchmark's CPU time per frame for the closing ratio: CPU time, and the
-// best of the repetitions, so that other work on the machine weighs less.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Only run when asked for by --benchmark_filter, to profile one side or one kind on its own.
+BENCHMARK(Frame<OurScene>)->Name("OurFrame")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Frame<PixmanScene>)->Name("PixmanFrame")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Frame<SdlScene>)->Name("SdlFrame")->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawKind<OurScene>)
+    ->Name("OurDrawKind")
+    ->DenseRange(0, kDrawKinds - 1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawKind<PixmanScene>)
+    ->Name("PixmanDrawKind")
+    ->DenseRange(0, kDrawKinds - 1)
+    ->Unit(benchmark::kMicrosecond);
+
+// Wall times of many repetitions of one piece of work, in microseconds.
+class Samples {
   public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            const double us = run.cpu_accumulated_time * 1e6 / double(run.iterations);
-            std::string name = run.run_name.function_name;
-            if (!run.run_name.args.empty()) name.append("/").append(run.run_name.args);
-            if (!microseconds.count(name) || us < microseconds[name]) microseconds[name] = us;
-        }
-        ConsoleReporter::ReportRuns(runs);
+    void Add(double us) { us_.push_back(us); }
+    // The value below which the fraction q of the samples lie (0 the minimum, 0.5 the median).
+    double Percentile(double q) {
+        std::sort(us_.begin(), us_.end());
+        return us_[std::min(us_.size() - 1, size_t(q * double(us_.size())))];
     }
-    std::map<std::string, double> microseconds;
+
+  private:
+    std::vector<double> us_;
 };
+
+// The contenders take turns: each round gives every one of them a turn, starting with a
+// different one each round, so that a busy neighbour hits all alike. A turn runs the work
+// kWarmUpRuns times untimed, then kTimedRuns times, each timed on its own: a game draws
+// frame after frame, so its pictures are in the caches, and the turn before must not
+// decide how warm they are.
+constexpr int kWarmUpRuns = 2;
+constexpr int kTimedRuns = 3;
+
+std::vector<Samples> Interleaved(const std::vector<std::function<void()>>& sides, int rounds) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<Samples> samples(sides.size());
+    for (int round = 0; round < rounds; ++round)
+        for (size_t turn = 0; turn < sides.size(); ++turn) {
+            const size_t side = (size_t(round) + turn) % sides.size();
+            for (int run = 0; run < kWarmUpRuns; ++run)
+                sides[side]();
+            for (int run = 0; run < kTimedRuns; ++run) {
+                const auto start = Clock::now();
+                sides[side]();
+                const auto end = Clock::now();
+                samples[side].Add(std::chrono::duration<double, std::micro>(end - start).count());
+            }
+        }
+    return samples;
+}
+
+// The largest difference of one colour channel between our screen and a peer's.
+template <class PixelOf> int LargestChannelDifference(MemoryImage& ours, PixelOf peerPixel) {
+    const uint32_t* pixels = ours.GetPixels();
+    int largest = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const uint32_t a = pixels[size_t(y) * kScreenWidth + size_t(x)];
+            const uint32_t b = peerPixel(x, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                largest =
+                    std::max(largest, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+        }
+    return largest;
+}
+
+constexpr double kPercentile = 0.1;
+// Largest difference of a colour channel allowed between our frame and a peer's.
+constexpr int kPeerTolerance = 8;
+
+void PrintHelp() {
+    std::printf(
+        "Usage: FrameBench [--rounds=N] [--benchmark_filter=REGEX ...]\n"
+        "Draws one full play frame (1024 x 768) with our software drawing, pixman and SDL2\n"
+        "surfaces, taking turns, N rounds (default 300), and prints each one's frame time\n"
+        "(the 10th percentile of its timed runs), ours over the faster peer's, each kind of\n"
+        "drawing timed the same way, whether the outputs agree, and the blit kernels in use.\n"
+        "With --benchmark_filter (Google Benchmark options) it runs the matching benchmarks\n"
+        "instead: OurFrame, PixmanFrame, SdlFrame, OurDrawKind/K, PixmanDrawKind/K (K 0..3:\n"
+        "background, cels, panel, text), for profiling one of them on its own.\n"
+        "Example: nice -n -5 taskset -c 1 FrameBench --rounds=2000\n");
+}
+
+// Our frame drawn by the generic per-pixel loop must equal the kernels' frame exactly; the
+// peers round differently (pixman works on premultiplied pixels) but must draw the same
+// picture. Returns false on a mismatch.
+bool CheckOutputs(OurScene& ours, const PixmanScene& pixman, const SdlScene& sdl) {
+    OurScene generic;
+    detail::SetFastBltLoopsEnabled(false);
+    for (int kind = 0; kind < kDrawKinds; ++kind)
+        generic.Draw(kind);
+    detail::SetFastBltLoopsEnabled(true);
+    const uint32_t* reference = generic.Screen().GetPixels();
+    const bool exact = std::equal(reference, reference + size_t(kScreenWidth) * kScreenHeight,
+                                  ours.Screen().GetPixels());
+    const int pixmanDifference =
+        LargestChannelDifference(ours.Screen(), [&](int x, int y) { return pixman.Pixel(x, y); });
+    const int sdlDifference =
+        LargestChannelDifference(ours.Screen(), [&](int x, int y) { return sdl.Pixel(x, y); });
+    std::printf("output: ours %s the generic per-pixel loop's; largest channel difference from "
+                "pixman %d, from SDL2 %d\n",
+                exact ? "equals" : "DIFFERS FROM", pixmanDifference, sdlDifference);
+    return exact && pixmanDifference <= kPeerTolerance && sdlDifference <= kPeerTolerance;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.microseconds;
-    if (t.count("OurFrame") && t.count("PixmanFrame") && t.count("SdlFrame")) {
-        const double fastestPeer = std::min(t.at("PixmanFrame"), t.at("SdlFrame"));
-        std::printf(
-            "frame: ours %.1f us, pixman %.1f us, SDL2 %.1f us; ours / faster peer = %.2f\n",
-            t.at("OurFrame"), t.at("PixmanFrame"), t.at("SdlFrame"),
-            t.at("OurFrame") / fastestPeer);
+    int rounds = 300;
+    bool benchmarks = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return 0;
+        }
+        if (arg.rfind("--rounds=", 0) == 0) {
+            rounds = std::atoi(arg.c_str() + 9);
+            if (rounds < 1) {
+                std::fprintf(stderr, "FrameBench: --rounds needs a positive number\n");
+                return 2;
+            }
+        } else if (arg.rfind("--benchmark", 0) == 0) {
+            benchmarks = true;
+        } else {
+            std::fprintf(stderr, "FrameBench: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        }
     }
+    if (benchmarks) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        return 0;
+    }
+
+    OurScene ours;
+    PixmanScene pixman;
+    SdlScene sdl;
+    const auto frameOf = [](auto& scene) {
+        return [&scene] {
+            for (int kind = 0; kind < kDrawKinds; ++kind)
+                scene.Draw(kind);
+        };
+    };
+    std::vector<Samples> frames =
+        Interleaved({frameOf(ours), frameOf(pixman), frameOf(sdl)}, rounds);
+    const double ourFrame = frames[0].Percentile(kPercentile);
+    const double pixmanFrame = frames[1].Percentile(kPercentile);
+    const double sdlFrame = frames[2].Percentile(kPercentile);
+    std::printf("frame: ours %.1f us, pixman %.1f us, SDL2 %.1f us; ours / faster peer = %.2f\n",
+                ourFrame, pixmanFrame, sdlFrame, ourFrame / std::min(pixmanFrame, sdlFrame));
+    std::printf("  (10th percentile of %d runs each, taking turns; min / median: ours %.1f / %.1f, "
+                "pixman %.1f / %.1f us)\n",
+                rounds * kTimedRuns, frames[0].Percentile(0), frames[0].Percentile(0.5),
+                frames[1].Percentile(0), frames[1].Percentile(0.5));
     for (int kind = 0; kind < kDrawKinds; ++kind) {
-        const std::string ours = "OurDrawKind/" + std::to_string(kind);
-        const std::string pixman = "PixmanDrawKind/" + std::to_string(kind);
-        if (t.count(ours) && t.count(pixman))
-            std::printf("  %-10s ours %7.1f us, pixman %7.1f us\n", kDrawKindNames[kind],
-                        t.at(ours), t.at(pixman));
+        std::vector<Samples> times =
+            Interleaved({[&] { ours.Draw(kind); }, [&] { pixman.Draw(kind); }}, rounds);
+        std::printf("  %-10s ours %7.1f us, pixman %7.1f us\n", kDrawKindNames[kind],
+                    times[0].Percentile(kPercentile), times[1].Percentile(kPercentile));
     }
+    // Every scene ends on a whole frame before the comparison.
+    for (int kind = 0; kind < kDrawKinds; ++kind) {
+        ours.Draw(kind);
+        pixman.Draw(kind);
+        sdl.Draw(kind);
+    }
+    const bool outputsAgree = CheckOutputs(ours, pixman, sdl);
     std::printf("%s\n", Quilo::detail::DescribeKernelLevels().c_str());
-    return 0;
+    return outputsAgree ? 0 : 1;
 }
