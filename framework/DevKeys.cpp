@@ -61,7 +61,7 @@ bool ZurerEzaBase::DevKeyDown(int key) {
         return true;
     case kVkF8:
         if (shift) {
-            SwitchAcceleration(!Is3DAccelerated());
+            SetHardwareAcceleration(!Is3DAccelerated(), true);
             ShowMessageBox(std::string("3D-Mode: ") + (Is3DAccelerated() ? "ON" : "OFF"),
                            "Mode Switch");
         } else {
@@ -161,7 +161,8 @@ std::string ZurerEzaBase::VideoStatsText() {
                   GroupThousands(screenBytes / 1024).c_str(),
                   GroupThousands(screenBytes / 1024).c_str());
     text += line;
-    std::snprintf(line, sizeof line, "Texture Memory: %s KB\r\n", GroupThousands(0).c_str());
+    std::snprintf(line, sizeof line, "Texture Memory: %s KB\r\n",
+                  GroupThousands(display_ ? display_->TextureBytes() / 1024 : 0).c_str());
     text += line;
     for (size_t f = 0; f < counts.size(); ++f) {
         std::snprintf(line, sizeof line, "%s: %d - %s KB\r\n", kImageFormats[f], counts[f],
@@ -174,20 +175,6 @@ std::string ZurerEzaBase::VideoStatsText() {
 
 void ZurerEzaBase::ReinitialiseImages() {
     if (imageSet_) imageSet_->ForEach([](MemoryImage& image) { image.Reinitialise(); });
-}
-
-void ZurerEzaBase::SwitchAcceleration(bool on) {
-    if (!display_) return;
-    display_->SetAccelerationEnabled(on);
-    widgetManager_->SetScreenImage(nullptr);
-    if (SetupDisplay() != 0) {
-        ShowError(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
-                  display_->GetLastError());
-        ExitImmediately(1);
-    }
-    ReinitialiseImages();
-    widgetManager_->SetScreenImage(&display_->GetScreenImage());
-    widgetManager_->InvalidateAll();
 }
 
 bool ZurerEzaBase::ReloadFontDescriptors() {

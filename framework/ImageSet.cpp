@@ -12,6 +12,7 @@ void ImageSet::AddMemoryImage(MemoryImage& image) {
 void ImageSet::RemoveMemoryImage(MemoryImage& image) {
     const std::lock_guard lock(display_.GetCriticalSection());
     images_.erase(&image);
+    display_.DropTextureData(image);
 }
 
 size_t ImageSet::Count() {

@@ -17,7 +17,7 @@ class ImageSet : public ImageRegistry {
 
     void AddMemoryImage(MemoryImage& image) override;
     void RemoveMemoryImage(MemoryImage& image) override;
-    void DropTextureData(MemoryImage& image) override { (void)image; }
+    void DropTextureData(MemoryImage& image) override { display_.DropTextureData(image); }
     const NativeDisplay* GetNativeDisplay() const override { return &display_; }
 
     size_t Count();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace Quilo {
@@ -308,6 +309,13 @@ void ZurerEzaBase::Present() {
     if (display_->Redraw(nullptr)) {
         displayLost_ = false;
         presentPacer_.Presented(start);
+        return;
+    }
+    if (display_->IsAccelerated()) {
+        // The 3-D device failed: software drawing takes over at once.
+        std::fprintf(stderr, "3-D drawing failed (%s); drawing in software\n",
+                     display_->GetLastError().c_str());
+        SetHardwareAcceleration(false, true);
         return;
     }
     displayLost_ = true;

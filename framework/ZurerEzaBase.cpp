@@ -64,6 +64,7 @@ ZurerEzaBase::ZurerEzaBase(Clock& clock)
 
 ZurerEzaBase::~ZurerEzaBase() {
     Shutdown();
+    ConfirmAccelerationAtExit();
     SaveDemo();
     StopCursorThread();
     JoinLoadingThread();
@@ -211,17 +212,7 @@ void ZurerEzaBase::CreateMainWindow() {
         display_ = std::make_unique<DDInterface>(width, height);
         imageSet_ = std::make_unique<ImageSet>(*display_);
         SetImageRegistry(imageSet_.get());
-        // A stored choice wins unless the capability test now rules acceleration out;
-        // without one the test may switch it on by itself.
-        bool stored = false;
-        const bool hasChoice = SettingsReadBool("Is3D", stored);
-        if (hasChoice || autoEnable3D) {
-            std::string reason;
-            std::string warning;
-            const bool usable = Test3D(reason, warning);
-            if (hasChoice && !usable) SettingsErase("Is3D");
-            display_->SetAccelerationEnabled(hasChoice ? stored && usable : usable);
-        }
+        ChooseAccelerationAtStart();
     }
     if (!idleCheck_) {
         idleCheck_ = std::make_unique<IdleCheck>(
@@ -242,6 +233,13 @@ void ZurerEzaBase::CreateMainWindow() {
         fullscreenFailed = true;
         isWindowed = true;
         result = SetupDisplay();
+    }
+    if (result != 0 && display_->IsAccelerationEnabled()) {
+        // Software drawing is what is left (and it ends the game if it fails too).
+        std::fprintf(stderr, "3-D drawing refused (%s); drawing in software\n",
+                     display_->GetLastError().c_str());
+        SetHardwareAcceleration(false, true);
+        return;
     }
     if (result != 0) {
         ShowError(GetString("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
@@ -276,9 +274,13 @@ int ZurerEzaBase::SetupDisplay() {
 }
 
 void ZurerEzaBase::ChangeDisplayMode(bool windowed, bool hardware3D, bool force) {
-    (void)hardware3D; // no accelerated path on this platform
     if (forcedFullscreen) windowed = false;
-    if (windowed == isWindowed && !force) return;
+    if (windowed == isWindowed && !force) {
+        // Only the drawing route changes: switched at once, on the same window.
+        if (window_) SetHardwareAcceleration(hardware3D, true);
+        return;
+    }
+    SetHardwareAcceleration(hardware3D, false);
     isWindowed = windowed;
     if (!window_) return;
     CreateMainWindow();
@@ -296,7 +298,7 @@ void ZurerEzaBase::ChangeDisplayMode() {
 }
 
 bool ZurerEzaBase::Is3DAccelerated() const {
-    return display_ && display_->IsAccelerated();
+    return display_ && display_->IsAccelerationEnabled();
 }
 
 void ZurerEzaBase::StartLoadingThread() {

@@ -156,8 +156,11 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool DumpRegisteredImages();
     // The text of the "Video Stats" box.
     std::string VideoStatsText();
-    // Sets the display's acceleration switch and re-initialises the display with it.
-    void SwitchAcceleration(bool on);
+    // Sets the display's acceleration switch (nothing when unchanged) and, with reinit,
+    // re-initialises the display and the images with it. A display refusing acceleration
+    // is retried without; one refusing software drawing ends the program
+    // (framework/AppAcceleration.cpp).
+    void SetHardwareAcceleration(bool on, bool reinit);
     // Re-runs every font descriptor in fontFolder (errors through ShowError); true when
     // all of them loaded.
     virtual bool ReloadFontDescriptors();
@@ -461,6 +464,10 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool SettingsWrite(const std::function<void(SettingsStore&)>& write);
     // Writes the store's file unless a demo is playing; false when that failed.
     bool FlushSettings();
+    // The acceleration switch from "Is3D" and the capability test, at start-up.
+    void ChooseAccelerationAtStart();
+    // The exit questions about a 3-D choice changed during the run, and storing it.
+    void ConfirmAccelerationAtExit();
     void SetMinimized(bool minimized);
     void OnActivationDispatched();
     void DispatchMouse(const WindowMessage& message);
@@ -523,6 +530,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     uint32_t nextDrawAllowedTick_ = 0;
     uint32_t lastTimerTick_ = 0;
     bool displayLost_ = false;
+    // Hardware acceleration was switched during this run.
+    bool accelerationSwitched_ = false;
     PresentPacer presentPacer_;
     uint32_t lastPresentRetryTick_ = 0;
     uint32_t constructionTick_ = 0;

@@ -1,5 +1,7 @@
 #include "graphics/DDImage.h"
 
+#include "graphics/GpuDrawer.h"
+
 #include <vector>
 
 namespace Quilo {
@@ -30,8 +32,147 @@ bool MirrorOf(Image& src, const Rect& srcRect, MemoryImage& mirrored, Rect& insi
 
 DDImage::DDImage(DDInterface* display) : display_(display) {}
 
+DDImage::DDImage(const DDImage& other) : MemoryImage(other), display_(other.display_) {}
+
+void DDImage::SetDrawer(GpuDrawer* drawer) {
+    if (drawer == drawer_) return;
+    // Whatever the old route drew becomes the pixels, which the new route starts from.
+    GetPixels();
+    drawer_ = drawer;
+    deviceAhead_ = false;
+    deviceStale_ = true;
+}
+
+GpuDrawer* DDImage::ReadyDrawer() {
+    if (!drawer_ || drawer_->Failed()) return nullptr;
+    if (deviceStale_ || GetBitsChangedCount() != deviceCount_) {
+        // Software drew (or the pixels were replaced) since: the device starts from them.
+        if (!drawer_->Upload(MemoryImage::GetPixels())) return nullptr;
+        deviceStale_ = false;
+        deviceAhead_ = false;
+        deviceCount_ = GetBitsChangedCount();
+    }
+    return drawer_;
+}
+
+bool DDImage::CommitToDevice() {
+    return ReadyDrawer() != nullptr;
+}
+
+uint32_t* DDImage::GetPixels() {
+    uint32_t* pixels = MemoryImage::GetPixels();
+    if (!drawer_ || !deviceAhead_ || deviceStale_ || GetBitsChangedCount() != deviceCount_)
+        return pixels;
+    deviceAhead_ = false;
+    if (drawer_->ReadBack(pixels)) {
+        // The caches built from the old pixels go.
+        MarkPixelsChanged();
+        deviceCount_ = GetBitsChangedCount();
+    }
+    return pixels;
+}
+
+void DDImage::FillRect(const Rect& rect, const Color& color, DrawMode mode) {
+    GpuDrawer* drawer = ReadyDrawer();
+    if (!drawer) {
+        MemoryImage::FillRect(rect, color, mode);
+        return;
+    }
+    const Rect area = rect.Intersection({0, 0, width_, height_});
+    if (color.alpha == 0 || area.IsEmpty()) return;
+    drawer->FillRect(area, color);
+    deviceAhead_ = true;
+}
+
+void DDImage::ClearRect(const Rect& rect) {
+    GpuDrawer* drawer = ReadyDrawer();
+    if (!drawer) {
+        MemoryImage::ClearRect(rect);
+        return;
+    }
+    const Rect area = rect.Intersection({0, 0, width_, height_});
+    if (area.IsEmpty()) return;
+    drawer->ClearRect(area);
+    deviceAhead_ = true;
+}
+
+bool DDImage::BltOnDevice(Image& src, int x, int y, const Rect& srcRect, const Color& color,
+                          DrawMode mode, bool mirrored) {
+    auto* source = dynamic_cast<MemoryImage*>(&src);
+    // The screen onto itself reads what it writes: software, on a copy.
+    if (!source || source == this) return false;
+    GpuDrawer* drawer = ReadyDrawer();
+    if (!drawer) return false;
+    source->SetDrawn(true);
+    if (mode != DrawMode::Normal && mode != DrawMode::Additive) return true;
+    Rect from = srcRect.Intersection({0, 0, source->GetWidth(), source->GetHeight()});
+    // Mirrored, the part's right edge lands where srcRect's right edge would.
+    const int toX =
+        mirrored ? x + (srcRect.x + srcRect.width) - (from.x + from.width) : x + from.x - srcRect.x;
+    const Rect to{toX, y + from.y - srcRect.y, from.width, from.height};
+    const Rect clipped = to.Intersection({0, 0, width_, height_});
+    if (from.IsEmpty() || clipped.IsEmpty()) return true;
+    // Mirrored, a cut on the left of the destination is a cut on the right of the source.
+    from.x += mirrored ? (to.x + to.width) - (clipped.x + clipped.width) : clipped.x - to.x;
+    from.y += clipped.y - to.y;
+    from.width = clipped.width;
+    from.height = clipped.height;
+    if (!drawer->Blt(*source, clipped, from, color, mode, mirrored)) return false;
+    deviceAhead_ = true;
+    return true;
+}
+
+void DDImage::Blt(Image& src, int x, int y, const Rect& srcRect, const Color& color,
+                  DrawMode mode) {
+    if (BltOnDevice(src, x, y, srcRect, color, mode, false)) return;
+    // A copy of this image taken by the software path must hold the device's picture.
+    GetPixels();
+    MemoryImage::Blt(src, x, y, srcRect, color, mode);
+}
+
+bool DDImage::StretchOnDevice(Image& src, const Rect& destRect, const Rect& srcRect,
+                              const Rect& clipRect, const Color& color, bool fastStretch) {
+    auto* source = dynamic_cast<MemoryImage*>(&src);
+    if (!source || source == this) return false;
+    GpuDrawer* drawer = ReadyDrawer();
+    if (!drawer) return false;
+    source->SetDrawn(true);
+    const Rect area = destRect.Intersection(clipRect).Intersection({0, 0, width_, height_});
+    if (destRect.IsEmpty() || srcRect.IsEmpty() || area.IsEmpty()) return true;
+    if (fastStretch) {
+        // As in software, a colourised fast stretch draws nothing.
+        if (!(color == kWhite)) return true;
+        if (!drawer->StretchNearest(*source, destRect, srcRect, area, color)) return false;
+        deviceAhead_ = true;
+        return true;
+    }
+    // The software filter (a box filter when shrinking) would not come out of the
+    // device's bilinear sampling: resample the visible part in software onto transparent
+    // pixels, then blend that on the device.
+    MemoryImage resampled;
+    if (!resampled.Create(area.width, area.height)) return true;
+    resampled.StretchBlt(
+        *source, {destRect.x - area.x, destRect.y - area.y, destRect.width, destRect.height},
+        srcRect, {0, 0, area.width, area.height}, color, DrawMode::Normal, false);
+    const bool drawn = drawer->Blt(resampled, area, {0, 0, area.width, area.height}, kWhite,
+                                   DrawMode::Normal, false);
+    drawer->DropTexture(resampled);
+    if (!drawn) return false;
+    deviceAhead_ = true;
+    return true;
+}
+
+void DDImage::StretchBlt(Image& src, const Rect& destRect, const Rect& srcRect,
+                         const Rect& clipRect, const Color& color, DrawMode mode,
+                         bool fastStretch) {
+    if (StretchOnDevice(src, destRect, srcRect, clipRect, color, fastStretch)) return;
+    GetPixels();
+    MemoryImage::StretchBlt(src, destRect, srcRect, clipRect, color, mode, fastStretch);
+}
+
 void DDImage::BltFlipped(Image& src, int x, int y, const Rect& srcRect, const Color& color,
                          DrawMode mode) {
+    if (BltOnDevice(src, x, y, srcRect, color, mode, true)) return;
     MemoryImage mirrored;
     Rect inside;
     if (!MirrorOf(src, srcRect, mirrored, inside)) return;
@@ -39,6 +180,7 @@ void DDImage::BltFlipped(Image& src, int x, int y, const Rect& srcRect, const Co
     const int mirroredX = x + (srcRect.x + srcRect.width) - (inside.x + inside.width);
     Blt(mirrored, mirroredX, y + inside.y - srcRect.y, {0, 0, inside.width, inside.height}, color,
         mode);
+    if (drawer_) drawer_->DropTexture(mirrored);
 }
 
 void DDImage::StretchBltFlipped(Image& src, const Rect& destRect, const Rect& srcRect,
@@ -49,6 +191,7 @@ void DDImage::StretchBltFlipped(Image& src, const Rect& destRect, const Rect& sr
     if (!MirrorOf(src, srcRect, mirrored, inside) || !(inside == srcRect)) return;
     StretchBlt(mirrored, destRect, {0, 0, inside.width, inside.height}, clipRect, color, mode,
                fastStretch);
+    if (drawer_) drawer_->DropTexture(mirrored);
 }
 
 } // namespace Quilo

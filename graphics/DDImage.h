@@ -1,7 +1,12 @@
-// DDImage: a MemoryImage that the display presents (the screen image) or that may live
-// in a display surface. Our display draws every frame in software, so all drawing takes
-// the MemoryImage path; DDImage adds the mirrored blits only display images offer.
-// The display it belongs to is borrowed and may be none.
+// DDImage: a MemoryImage that the display presents (the screen image). It draws in
+// software, or, once the display hands it a GpuDrawer (acceleration on), on the 3-D
+// device: fills and blits (plain, colourised, additive, mirrored, stretched) become
+// textured triangles in the drawer's render target, and every other operation takes the
+// software path on pixels brought back from the device. The two copies are kept in step
+// lazily: GetPixels reads the device's picture back when the device drew since, and the
+// next device operation uploads the pixels when software changed them since (seen by the
+// bits-changed count). DDImage adds the mirrored blits only display images offer. The
+// display and the drawer are borrowed; either may be none.
 #pragma once
 
 #include "graphics/MemoryImage.h"
@@ -9,14 +14,32 @@
 namespace Quilo {
 
 class DDInterface;
+class GpuDrawer;
 
 class DDImage : public MemoryImage {
   public:
     explicit DDImage(DDInterface* display = nullptr);
-    DDImage(const DDImage& other) = default;
+    // The copy draws in software, with the pixels as last brought back.
+    DDImage(const DDImage& other);
 
     DDInterface* GetDisplay() const { return display_; }
 
+    // Draws through the drawer from now on (null: in software). The pixels drawn so far
+    // carry over either way.
+    void SetDrawer(GpuDrawer* drawer);
+    bool IsDrawnOnDevice() const { return drawer_ != nullptr; }
+    // Sends pixels changed in software to the device, so that its picture is whole (before
+    // presenting it). False when the device failed.
+    bool CommitToDevice();
+
+    uint32_t* GetPixels() override;
+
+    void FillRect(const Rect& rect, const Color& color, DrawMode mode) override;
+    void ClearRect(const Rect& rect) override;
+    void Blt(Image& src, int x, int y, const Rect& srcRect, const Color& color,
+             DrawMode mode) override;
+    void StretchBlt(Image& src, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                    const Color& color, DrawMode mode, bool fastStretch) override;
     // As Blt, with the source mirrored left to right.
     void BltFlipped(Image& src, int x, int y, const Rect& srcRect, const Color& color,
                     DrawMode mode) override;
@@ -26,7 +49,22 @@ class DDImage : public MemoryImage {
                            bool fastStretch) override;
 
   private:
+    // The drawer, when there is one that works and holds the current picture.
+    GpuDrawer* ReadyDrawer();
+    // Blt on the device; false when the software path must draw it.
+    bool BltOnDevice(Image& src, int x, int y, const Rect& srcRect, const Color& color,
+                     DrawMode mode, bool mirrored);
+    bool StretchOnDevice(Image& src, const Rect& destRect, const Rect& srcRect,
+                         const Rect& clipRect, const Color& color, bool fastStretch);
+
     DDInterface* display_;
+    GpuDrawer* drawer_ = nullptr;
+    // The device drew since the pixels were last brought back.
+    bool deviceAhead_ = false;
+    // The device's picture is not the pixels' (new drawer): upload before drawing.
+    bool deviceStale_ = false;
+    // The bits-changed count when the pixels and the device last held the same picture.
+    int deviceCount_ = 0;
 };
 
 } // namespace Quilo

@@ -125,6 +125,7 @@ DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
         SetLastError("CreateSurface DrawSurface", "out of memory");
         return DisplayResult::SurfaceFail;
     }
+    if (!FollowAccelerationSwitch(window)) return DisplayResult::AcceleratedFail;
     static_cast<NativeDisplay&>(*this) = kNativeArgb8888;
     window_ = &window;
     windowed_ = windowed;
@@ -140,6 +141,38 @@ DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
     const Aspect shown = ReducedAspect(presentRect_.width, presentRect_.height);
     std::fprintf(stderr, "Hack aspect is                   [%2d:%2d]\n", shown.width, shown.height);
     return DisplayResult::Ok;
+}
+
+bool DDInterface::FollowAccelerationSwitch(DisplayWindow& window) {
+    // A new drawer each time: the window's device may be another one after a mode switch.
+    screenImage_.SetDrawer(nullptr);
+    drawer_.reset();
+    if (!accelerationEnabled_) return true;
+    GpuDevice* device = window.GetDevice();
+    if (!device) {
+        SetLastError("3D init error", "the window has no 3-D device");
+        return false;
+    }
+    std::string error;
+    std::unique_ptr<GpuDrawer> drawer = GpuDrawer::Create(*device, width_, height_, error);
+    if (!drawer) {
+        SetLastError("3D init error", error.c_str());
+        return false;
+    }
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    drawer_ = std::move(drawer);
+    screenImage_.SetDrawer(drawer_.get());
+    return true;
+}
+
+void DDInterface::DropTextureData(MemoryImage& image) {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (drawer_) drawer_->DropTexture(image);
+}
+
+size_t DDInterface::TextureBytes() {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    return drawer_ ? drawer_->TextureBytes() : 0;
 }
 
 void DDInterface::FollowWindow() {
@@ -179,9 +212,33 @@ int64_t DDInterface::MillisecondsSinceRedraw() const {
     return last == 0 ? -1 : SteadyMilliseconds() - last;
 }
 
+bool DDInterface::RedrawOnDevice() {
+    // The cursor goes over the picture in the window, never into the screen image.
+    GpuDevice::Placement cursorDest;
+    auto* cursor = dynamic_cast<MemoryImage*>(cursorImage_);
+    if (cursor) {
+        const auto scaleX = [&](int x) { return int(int64_t(x) * presentRect_.width / width_); };
+        const auto scaleY = [&](int y) { return int(int64_t(y) * presentRect_.height / height_); };
+        cursorDest = {presentRect_.x + scaleX(cursorX_), presentRect_.y + scaleY(cursorY_),
+                      scaleX(cursor->GetWidth()), scaleY(cursor->GetHeight())};
+    }
+    const bool shown =
+        screenImage_.CommitToDevice() &&
+        drawer_->Present({presentRect_.x, presentRect_.y, presentRect_.width, presentRect_.height},
+                         cursor, cursorDest);
+    if (shown) {
+        lastRedrawMs_.store(SteadyMilliseconds());
+        return true;
+    }
+    drawingProblems_ = true;
+    SetLastError("Redraw 3D", drawer_->LastError().c_str());
+    return false;
+}
+
 bool DDInterface::Redraw(const Rect*) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     if (!window_) return false;
+    if (drawer_) return RedrawOnDevice();
 
     // Draw the cursor over the frame, present, then put the screen pixels back.
     Rect cursorArea;

@@ -4,11 +4,18 @@
 // the display), draws the software cursor over the presented frame, keeps the critical
 // section the application uses for its image registry, and records the text of the last
 // failing step ("step: reason"). Initialisation returns a DisplayResult code; Redraw
-// returns false while the display is not ready. Drawing always takes the software path.
+// returns false while the display is not ready.
+//
+// With the acceleration switch on, InitDisplay gives the screen image a GpuDrawer on the
+// window's 3-D device (failure: AcceleratedFail, "3D init error: ..."), so that drawing
+// happens in the device's render target, which Redraw then shows directly. With it off
+// (or after the next InitDisplay once switched off) the screen image draws in software
+// and Redraw uploads the changed parts of it.
 #pragma once
 
 #include "graphics/DDImage.h"
 #include "graphics/FrameDiff.h"
+#include "graphics/GpuDrawer.h"
 #include "graphics/NativeDisplay.h"
 #include "graphics/Rect.h"
 
@@ -87,18 +94,30 @@ class DDInterface : public NativeDisplay {
     // Milliseconds since the last frame was presented; -1 before the first.
     int64_t MillisecondsSinceRedraw() const;
 
-    // No accelerated drawing route yet: the switch stays off whatever the capability
-    // test (graphics/Capability3DTest.h) says.
-    void SetAccelerationEnabled(bool) {}
-    bool IsAccelerated() const { return false; }
+    // The acceleration switch; takes effect with the next InitDisplay.
+    void SetAccelerationEnabled(bool on) { accelerationEnabled_ = on; }
+    bool IsAccelerationEnabled() const { return accelerationEnabled_; }
+    // Whether the screen image draws on the 3-D device now.
+    bool IsAccelerated() const { return drawer_ != nullptr; }
+    // The device failed while drawing or presenting at some time during this run.
+    bool HadDrawingProblems() const { return drawingProblems_; }
+    // Forgets the texture the device keeps for the image (any thread).
+    void DropTextureData(MemoryImage& image);
+    // Bytes of video memory in textures (0 in software).
+    size_t TextureBytes();
 
   private:
     void SetLastError(const char* step, const char* reason);
     void ComputePresentationRect(int outputWidth, int outputHeight);
     void FollowRefreshRate(DisplayWindow& window);
+    // Makes or ends the drawer as the switch says; false with the last error set.
+    bool FollowAccelerationSwitch(DisplayWindow& window);
+    bool RedrawOnDevice();
 
     int width_;
     int height_;
+    // Declared before the screen image, which borrows it.
+    std::unique_ptr<GpuDrawer> drawer_;
     DDImage screenImage_;
     FrameDiff frameDiff_;
     // The screen pixels under the cursor while a frame with the cursor is presented.
@@ -114,6 +133,8 @@ class DDInterface : public NativeDisplay {
     std::atomic<int64_t> lastRedrawMs_{0};
     std::recursive_mutex lock_;
     std::string lastError_;
+    bool accelerationEnabled_ = false;
+    bool drawingProblems_ = false;
 };
 
 } // namespace Quilo

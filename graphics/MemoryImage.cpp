@@ -5,6 +5,7 @@
 #include "graphics/blit/BlitKernels_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace Quilo {
@@ -57,9 +58,14 @@ constexpr int AlphaClass(uint32_t pixel) {
     return a == 0 ? 0 : a == 255 ? 1 : 2;
 }
 
+uint64_t NextTextureKey() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
 } // namespace
 
-MemoryImage::MemoryImage() : registry_(GetImageRegistry()) {
+MemoryImage::MemoryImage() : registry_(GetImageRegistry()), textureKey_(NextTextureKey()) {
     if (registry_) registry_->AddMemoryImage(*this);
 }
 
@@ -68,7 +74,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       hasTransparency_(other.hasTransparency_), hasAlpha_(other.hasAlpha_),
       volatile_(other.volatile_), purgeBits_(other.purgeBits_), wantPalette_(other.wantPalette_),
       nativeLayout_(other.nativeLayout_), bitsChanged_(other.bitsChanged_),
-      registry_(GetImageRegistry()) {
+      registry_(GetImageRegistry()), textureKey_(NextTextureKey()) {
     const size_t pixelCount = size_t(width_) * size_t(height_);
     const auto copyOf = [](const auto& source, size_t count) {
         using Element = std::remove_reference_t<decltype(source[0])>;

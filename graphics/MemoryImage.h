@@ -34,8 +34,9 @@ class MemoryImage : public Image {
     ~MemoryImage() override;
 
     // The pixel array (width·height words then the guard word), made from the palette or
-    // the native copy, or zero-filled, when absent. Never null.
-    uint32_t* GetPixels();
+    // the native copy, or zero-filled, when absent. Never null. A display image may first
+    // bring the pixels back from where it drew them.
+    virtual uint32_t* GetPixels();
     // Frees the bits and takes the new size; the pixels appear, all 0, on the next
     // GetPixels. Both transparency flags become true.
     bool Create(int width, int height);
@@ -66,6 +67,9 @@ class MemoryImage : public Image {
     bool HasAlphaRuns() const { return alphaRuns_ != nullptr; }
     bool HasAdditiveRuns() const { return additiveRuns_ != nullptr; }
     bool HasExpandedColors() const { return expandedColors_ != nullptr; }
+    // Unique to this image for the process's life (a copy gets its own): what a 3-D
+    // display keys the texture it keeps for the image by, since addresses are reused.
+    uint64_t GetTextureKey() const { return textureKey_; }
     void MarkVolatile(bool isVolatile) { volatile_ = isVolatile; }
     bool IsVolatile() const { return volatile_; }
 
@@ -140,6 +144,7 @@ class MemoryImage : public Image {
     std::unique_ptr<uint32_t[]> expandedColors_;
     bool bitsChanged_ = false;
     ImageRegistry* registry_ = nullptr;
+    uint64_t textureKey_;
 };
 
 } // namespace Quilo

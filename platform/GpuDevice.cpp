@@ -161,8 +161,25 @@ bool GpuDevice::DrawTriangles(SDL_Texture* target, SDL_Texture* source, const Gp
                                           int(converted.size()), nullptr, 0) == 0 ||
                        Fail("RenderGeometry");
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
     return drawn;
+}
+
+bool GpuDevice::Present(SDL_Texture* picture, const Placement& dest, SDL_Texture* overlay,
+                        const Placement& overlayDest) {
+    if (SDL_SetRenderTarget(renderer_, nullptr) != 0) return Fail("SetRenderTarget");
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // The picture replaces what is under it: its own alpha means nothing on screen.
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    const SDL_Rect to{dest.x, dest.y, dest.width, dest.height};
+    if (SDL_RenderCopy(renderer_, picture, nullptr, &to) != 0) return Fail("RenderCopy");
+    if (overlay) {
+        SDL_SetTextureBlendMode(overlay, SDL_BLENDMODE_BLEND);
+        const SDL_Rect over{overlayDest.x, overlayDest.y, overlayDest.width, overlayDest.height};
+        if (SDL_RenderCopy(renderer_, overlay, nullptr, &over) != 0) return Fail("RenderCopy");
+    }
+    SDL_RenderPresent(renderer_);
+    return true;
 }
 
 bool GpuDevice::ReadBack(SDL_Texture* target, int width, int height, std::vector<uint32_t>& argb) {

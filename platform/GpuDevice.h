@@ -1,10 +1,10 @@
 // GpuDevice: the window's 3-D device, i.e. SDL's renderer for the window when SDL chose
 // an accelerated one (OpenGL or whichever it picks). It tells who the adapter is and how
 // much video memory its driver reports, makes textures (plain or render targets), draws
-// textured triangles into a target with the blend modes our drawing needs, and reads a
-// target back. The window owns the device and its renderer; textures are owned by their
-// GpuTexture handles and must go before the window. Failures come back as false or null
-// with SDL's reason in LastError(). Main thread only.
+// textured triangles into a target with the blend modes our drawing needs, reads a
+// target back and shows a target in the window. The window owns the device and its renderer;
+// textures are owned by their GpuTexture handles and must go before the window. Failures come back
+// as false or null with SDL's reason in LastError(). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -63,12 +63,25 @@ class GpuDevice {
     // Fills the whole target with one colour (no blending).
     bool Clear(SDL_Texture* target, uint32_t argb);
     // Draws triangles (three vertices each) of `source` (null: plain colour) into
-    // `target`, clipped to (clipX, clipY, clipWidth, clipHeight) when clipWidth > 0.
+    // `target`, clipped to (clipX, clipY, clipWidth, clipHeight) when clipWidth > 0. The
+    // target stays bound afterwards, so that a run of draws into it is one batch.
     bool DrawTriangles(SDL_Texture* target, SDL_Texture* source, const GpuVertex* vertices,
                        int count, GpuBlend blend, int clipX = 0, int clipY = 0, int clipWidth = 0,
                        int clipHeight = 0);
     // The target's pixels as 0xAARRGGBB words, row by row.
     bool ReadBack(SDL_Texture* target, int width, int height, std::vector<uint32_t>& argb);
+
+    // Shows the picture (a target) scaled into (x, y, width, height) of the window, the
+    // rest black, with the overlay (may be null) at overlayX/Y/Width/Height in window
+    // pixels over it.
+    struct Placement {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    bool Present(SDL_Texture* picture, const Placement& dest, SDL_Texture* overlay,
+                 const Placement& overlayDest);
 
     const std::string& LastError() const { return lastError_; }
 

@@ -489,6 +489,8 @@ bool Window::Present(const uint32_t* argb, int width, int height, int pitchBytes
         }
     }
     SDL_Renderer* renderer = impl_->renderer.get();
+    // The 3-D device may have left one of its targets bound.
+    SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const SDL_Rect target{dest.x, dest.y, dest.width, dest.height};

@@ -27,7 +27,8 @@ class RecordingMusic : public Quilo::MusicInterface {
 };
 
 PlaySession::PlaySession(const PlaySessionOptions& options)
-    : app_(std::make_unique<GameApp>()), frame_(std::make_unique<Quilo::MemoryImage>()) {
+    : app_(std::make_unique<GameApp>()), frame_(std::make_unique<Quilo::MemoryImage>()),
+      target_(options.frame ? options.frame : frame_.get()) {
     frame_->Create(kGameWidth, kGameHeight);
     auto music = std::make_unique<RecordingMusic>();
     music_ = music.get();
@@ -86,7 +87,7 @@ void PlaySession::Tick(std::span<const ScriptEvent> events) {
         }
     }
     board.Update();
-    Quilo::Graphics g(*frame_);
+    Quilo::Graphics g(*target_);
     board.Draw(g);
     ++nextTick_;
 }

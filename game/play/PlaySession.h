@@ -26,6 +26,8 @@ struct PlaySessionOptions {
     bool harder = false;
     // Load the board's pictures (fonts are always tried).
     bool loadData = true;
+    // Draw into this 1024 x 768 image (borrowed) instead of the session's own.
+    Quilo::MemoryImage* frame = nullptr;
 };
 
 class PlaySession {
@@ -45,12 +47,13 @@ class PlaySession {
     // The sound ids started (PlaySong) during the last tick, in call order.
     const std::vector<int>& Sounds() const;
     Board& GetBoard();
-    Quilo::MemoryImage& Frame() { return *frame_; }
+    Quilo::MemoryImage& Frame() { return *target_; }
 
   private:
     std::unique_ptr<GameApp> app_;
     RecordingMusic* music_; // owned by app_
     std::unique_ptr<Quilo::MemoryImage> frame_;
+    Quilo::MemoryImage* target_; // frame_, or the caller's image
     int32_t nextTick_ = 0;
     int32_t pointerX_ = 0;
     int32_t pointerY_ = 0;
