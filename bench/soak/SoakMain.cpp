@@ -4,6 +4,9 @@
 // exactly as it stamps a player's input. "play" replays that demo again and again in one
 // process at top speed (a fake clock: no update ever waits), a new game object each time,
 // so that a leak or a growing cache shows in the resident memory over the hour.
+// After each playback, once the game object is gone, the allocator gives back what it
+// only keeps for reuse (ASan's quarantine of freed blocks, free pages, glibc's trimmable
+// heap): what stays resident then is the program's own, and the live heap is printed with it.
 #include "game/GameApp.h"
 #include "game/GameState.h"
 #include "game/play/PlayScript.h"
@@ -14,6 +17,14 @@
 #include "tools/common/ToolHelp.h"
 
 #include <SDL2/SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (GCC ships no header for its allocator interface).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_purge_allocator();
+#else
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -36,8 +47,9 @@ constexpr Quilo::Tools::ToolInfo kTool = {
     "                              SCRIPTS_DIR/levelN.txt, recording the run into OUT.dmo\n"
     "  play DEMO.dmo SECONDS       replays DEMO.dmo at top speed until SECONDS have passed,\n"
     "                              printing one line per playback (number, updates, seconds,\n"
-    "                              resident kB, how it ended); the last one is closed when\n"
-    "                              the time is up\n"
+    "                              resident and live heap kB once the game is gone and the\n"
+    "                              allocator gave back its free memory, how it ended); the\n"
+    "                              last one is closed when the time is up\n"
     "\n"
     "Run it in the folder holding the game data (main.pak and Data/). Settings, caches and\n"
     "the one-copy lock go to a temporary folder of its own.\n"
@@ -158,6 +170,29 @@ long ResidentKilobytes() {
     return -1;
 }
 
+// Bytes in live heap blocks, leaving out what the allocator keeps for reuse.
+long LiveHeapKilobytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+#endif
+}
+
+// Hands freed memory back to the system, so that between playbacks the resident memory is
+// the live data and the allocator's bookkeeping. ASan otherwise keeps freed blocks in its
+// quarantine and never unmaps free pages: the mix of sizes passing through the quarantine
+// changes from level to level, so its footprint creeps up for a long time without any
+// growth of live data.
+void ReturnFreeMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#else
+    malloc_trim(0);
+#endif
+}
+
 // Settings, caches and the lock go to a folder of the soak's own.
 std::filesystem::path PrivateUserFolders() {
     char pattern[] = "/tmp/zubbos-soak-XXXXXX";
@@ -238,8 +273,9 @@ int main(int argc, char** argv) {
             const RunEnd ended = RunOnce(demo, {}, end, updates);
             const double elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::printf("run %d: %d updates, %.0f s, %ld kB resident, %s\n", run, updates, elapsed,
-                        ResidentKilobytes(),
+            ReturnFreeMemory();
+            std::printf("run %d: %d updates, %.0f s, %ld kB resident, %ld kB live heap, %s\n", run,
+                        updates, elapsed, ResidentKilobytes(), LiveHeapKilobytes(),
                         ended == RunEnd::EndScreen ? "end screen"
                         : ended == RunEnd::TimeUp  ? "closed at the deadline"
                                                    : "LOST: ended before the end screen");
