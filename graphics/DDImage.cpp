@@ -1,6 +1,7 @@
 #include "graphics/DDImage.h"
 
 #include "graphics/GpuDrawer.h"
+#include "graphics/LineWalk_internal.h"
 
 #include <vector>
 
@@ -93,6 +94,27 @@ void DDImage::ClearRect(const Rect& rect) {
     const Rect area = rect.Intersection({0, 0, width_, height_});
     if (area.IsEmpty()) return;
     drawer->ClearRect(area);
+    deviceAhead_ = true;
+}
+
+void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color,
+                       DrawMode mode) {
+    const int fromX = int(x1);
+    const int fromY = int(y1);
+    const int toX = int(x2);
+    const int toY = int(y2);
+    // Across or down the software path makes it a FillRect, which comes back here.
+    GpuDrawer* drawer = fromX == toX || fromY == toY ? nullptr : ReadyDrawer();
+    if (!drawer) {
+        MemoryImage::DrawLine(x1, y1, x2, y2, color, mode);
+        return;
+    }
+    if (color.alpha == 0) return;
+    std::vector<Rect> pixels;
+    detail::WalkLine(fromX, fromY, toX, toY, [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels.push_back({x, y, 1, 1});
+    });
+    drawer->PlotLinePixels(pixels, color, mode);
     deviceAhead_ = true;
 }
 

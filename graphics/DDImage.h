@@ -1,7 +1,7 @@
 // DDImage: a MemoryImage that the display presents (the screen image). It draws in
 // software, or, once the display hands it a GpuDrawer (acceleration on), on the 3-D
-// device: fills and blits (plain, colourised, additive, mirrored, stretched) become
-// textured triangles in the drawer's render target, and every other operation takes the
+// device: fills, hard lines and blits (plain, colourised, additive, mirrored, stretched)
+// become textured triangles in the drawer's render target, and every other operation takes the
 // software path on pixels brought back from the device. The two copies are kept in step
 // lazily: GetPixels reads the device's picture back when the device drew since, and the
 // next device operation uploads the pixels when software changed them since (seen by the
@@ -36,6 +36,9 @@ class DDImage : public MemoryImage {
 
     void FillRect(const Rect& rect, const Color& color, DrawMode mode) override;
     void ClearRect(const Rect& rect) override;
+    // Hard lines; the antialiased DrawSmoothLine stays in software.
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color,
+                  DrawMode mode) override;
     void Blt(Image& src, int x, int y, const Rect& srcRect, const Color& color,
              DrawMode mode) override;
     void StretchBlt(Image& src, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,

@@ -119,6 +119,18 @@ void GpuDrawer::FillRect(const Rect& area, const Color& color) {
     Draw(nullptr, vertices_, color.alpha == 255 ? GpuBlend::Replace : GpuBlend::Alpha);
 }
 
+void GpuDrawer::PlotLinePixels(const std::vector<Rect>& pixels, const Color& color, DrawMode mode) {
+    if (pixels.empty() || color.alpha == 0) return;
+    vertices_.clear();
+    for (const Rect& pixel : pixels)
+        AddQuad(vertices_, float(pixel.x), float(pixel.y), float(pixel.x + pixel.width),
+                float(pixel.y + pixel.height), 0, 0, 0, 0, Argb(color));
+    const GpuBlend blend = mode == DrawMode::Additive ? GpuBlend::Additive
+                           : color.alpha == 255       ? GpuBlend::Replace
+                                                      : GpuBlend::Alpha;
+    Draw(nullptr, vertices_, blend);
+}
+
 void GpuDrawer::ClearRect(const Rect& area) {
     if (area.IsEmpty()) return;
     vertices_.clear();

@@ -39,6 +39,9 @@ class GpuDrawer {
 
     // Blends the colour over the area (a colour of alpha 255 replaces the pixels).
     void FillRect(const Rect& area, const Color& color);
+    // The pixels of a hard line (1 x 1 areas): the colour replaces them at alpha 255, is
+    // blended below that, and added in additive mode.
+    void PlotLinePixels(const std::vector<Rect>& pixels, const Color& color, DrawMode mode);
     // Sets the area to transparent black.
     void ClearRect(const Rect& area);
     // Draws from (a rectangle of source) at to (the same size), modulated by colour, in the

@@ -1,4 +1,5 @@
 // MemoryImage lines and coverage spans.
+#include "graphics/LineWalk_internal.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/PixelBlend_internal.h"
 
@@ -36,8 +37,8 @@ static_assert(LinePixel(0x80FFFFFF, 0xFF000000, DrawMode::Normal) == 0xFF808080)
 void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color,
                            DrawMode mode) {
     if (color.alpha == 0) return;
-    int fromX = int(x1);
-    int fromY = int(y1);
+    const int fromX = int(x1);
+    const int fromY = int(y1);
     const int toX = int(x2);
     const int toY = int(y2);
     if (fromY == toY) {
@@ -50,27 +51,11 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
     }
     uint32_t* pixels = GetPixels();
     const uint32_t c = color.ToPacked();
-    const int dx = std::abs(toX - fromX);
-    const int dy = -std::abs(toY - fromY);
-    const int stepX = fromX < toX ? 1 : -1;
-    const int stepY = fromY < toY ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        if (fromX >= 0 && fromY >= 0 && fromX < width_ && fromY < height_) {
-            uint32_t& pixel = pixels[size_t(fromY) * size_t(width_) + size_t(fromX)];
-            pixel = LinePixel(c, pixel, mode);
-        }
-        if (fromX == toX && fromY == toY) break;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            fromX += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            fromY += stepY;
-        }
-    }
+    WalkLine(fromX, fromY, toX, toY, [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+        uint32_t& pixel = pixels[size_t(y) * size_t(width_) + size_t(x)];
+        pixel = LinePixel(c, pixel, mode);
+    });
     MarkPixelsChanged();
 }
 

@@ -253,15 +253,35 @@ TEST_F(GpuDrawerTest, TextWithColourCodesAndWrapping) {
     });
 }
 
+TEST_F(GpuDrawerTest, HardLinesInEveryDirectionAndMode) {
+    ExpectSamePicture("lines", [&](DDImage& screen) {
+        const struct {
+            double x1, y1, x2, y2;
+            Color color;
+            DrawMode mode;
+        } lines[] = {
+            {0, 0, kWidth - 1, kHeight - 1, {255, 255, 255, 255}, DrawMode::Normal},
+            {kWidth - 1, 0, 0, kHeight - 1, {255, 0, 0, 128}, DrawMode::Normal},
+            {-30, 50, 200, 70, {0, 255, 0, 255}, DrawMode::Additive},
+            {10.7, 100.2, 150.9, 20.5, {0, 128, 255, 90}, DrawMode::Additive},
+            {5, 5, 5, 90, {255, 255, 0, 200}, DrawMode::Normal},
+            {20, 110, 140, 110, {255, 0, 255, 255}, DrawMode::Normal},
+            {30, 30, 31, 90, {200, 200, 200, 0}, DrawMode::Normal},
+        };
+        for (const auto& line : lines)
+            screen.DrawLine(line.x1, line.y1, line.x2, line.y2, line.color, line.mode);
+    });
+}
+
 TEST_F(GpuDrawerTest, SoftwareOperationsBetweenDeviceOperations) {
-    // A diagonal line is drawn in software: the device's picture comes back first, and
-    // goes out again before the next device operation.
+    // An antialiased line is drawn in software: the device's picture comes back first,
+    // and goes out again before the next device operation.
     ExpectSamePicture("mixed", [&](DDImage& screen) {
         Graphics g(screen);
         g.DrawImage(sprite, 5, 5);
-        screen.DrawLine(0, 0, kWidth - 1, kHeight - 1, {255, 255, 255, 255}, DrawMode::Normal);
+        screen.DrawSmoothLine(0, 0, kWidth - 1, kHeight - 1, {255, 255, 255, 255});
         g.DrawImage(opaque, 20, 20);
-        screen.DrawLine(kWidth - 1, 0, 0, kHeight - 1, {255, 0, 0, 128}, DrawMode::Normal);
+        screen.DrawSmoothLine(kWidth - 1, 0, 0, kHeight - 1, {255, 0, 0, 128});
         g.SetColor({0, 0, 0, 100});
         g.FillRect(40, 40, 60, 40);
     });
