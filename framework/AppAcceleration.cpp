@@ -46,11 +46,14 @@ void ZurerEzaBase::SetHardwareAcceleration(bool on, bool reinit) {
 
 void ZurerEzaBase::ConfirmAccelerationAtExit() {
     if (!save3DChoice || !display_ || registryKey.empty()) return;
+    // Nothing changed and nothing went wrong: nothing to ask or store (and no settings
+    // read that a demo playback would have to answer).
+    if (!accelerationSwitched_ && !display_->HadDrawingProblems()) return;
     std::optional<bool> stored;
     if (bool value = false; SettingsReadBool("Is3D", value)) stored = value;
     std::string reason;
     std::string warning;
-    const bool recommended = accelerationSwitched_ && Test3D(reason, warning) && warning.empty();
+    const bool recommended = Test3D(reason, warning) && warning.empty();
     const bool on = display_->IsAccelerationEnabled();
     const ExitAcceleration choice =
         ChooseAccelerationAtExit(accelerationSwitched_, stored, on, recommended);
