@@ -3,7 +3,9 @@
 #include "graphics/PixelBlend_internal.h"
 #include "graphics/blit/BlitKernels_internal.h"
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 
 namespace Quilo::detail {
 
@@ -47,10 +49,22 @@ void GenericBltLoop(const BltJob& job) {
 }
 
 BltLoop ChooseBltLoop(const BltJob& job) {
-    if (fastLoopsEnabled)
-        if (const KernelLevel* level = ActiveKernelLevel())
-            if (BltLoop kernel = FindKernel(*level, job)) return kernel;
-    return GenericBltLoop;
+    // Looked up once per blend case and source form: a frame has hundreds of small blits.
+    static const auto chosen = [] {
+        std::array<std::array<BltLoop, kSourceForms>, kBlendCases> table{};
+        const KernelLevel* level = ActiveKernelLevel();
+        for (size_t blend = 0; blend < kBlendCases; ++blend)
+            for (size_t form = 0; form < kSourceForms; ++form) {
+                BltJob probe;
+                probe.blend = BlendCase(blend);
+                probe.form = SourceForm(form);
+                const BltLoop kernel = level ? FindKernel(*level, probe) : nullptr;
+                table[blend][form] = kernel ? kernel : GenericBltLoop;
+            }
+        return table;
+    }();
+    if (!fastLoopsEnabled) return GenericBltLoop;
+    return chosen[size_t(job.blend)][size_t(job.form)];
 }
 
 void SetFastBltLoopsEnabled(bool enabled) {

@@ -5,6 +5,7 @@
 // compare.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Quilo::detail {
@@ -18,7 +19,10 @@ enum class BlendCase {
     AdditiveTinted, // additive, any other colour
 };
 
+inline constexpr size_t kBlendCases = 6;
+
 enum class SourceForm { Bits, Palette };
+inline constexpr size_t kSourceForms = 2;
 
 // One clipped blit: every pointer is at the top-left pixel of the blitted area and
 // every pitch counts elements. The loops trust these values.

@@ -3,6 +3,8 @@
 #include "graphics/BltLoops_internal.h"
 #include "graphics/MemoryImage.h"
 
+#include <typeinfo>
+
 namespace Quilo {
 
 namespace {
@@ -25,7 +27,9 @@ detail::BlendCase ChooseBlendCase(DrawMode mode, const Color& color, bool destHa
 
 void MemoryImage::Blt(Image& src, int x, int y, const Rect& srcRect, const Color& color,
                       DrawMode mode) {
-    auto* source = dynamic_cast<MemoryImage*>(&src);
+    // Most sources are plain memory images: the type test is much cheaper than the cast.
+    auto* source = typeid(src) == typeid(MemoryImage) ? static_cast<MemoryImage*>(&src)
+                                                      : dynamic_cast<MemoryImage*>(&src);
     if (!source) return;
     source->SetDrawn(true);
     if (mode != DrawMode::Normal && mode != DrawMode::Additive) return;

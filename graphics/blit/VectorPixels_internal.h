@@ -66,6 +66,8 @@ template <Isa isa> struct Pixels128 {
     static Vec Add32(Vec a, Vec b) { return _mm_add_epi32(a, b); }
     static Vec Sub32(Vec a, Vec b) { return _mm_sub_epi32(a, b); }
     static Vec Eq32(Vec a, Vec b) { return _mm_cmpeq_epi32(a, b); }
+    // Every bit of the mask set.
+    static bool AllSet(Vec mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
     static Vec Shr8x32(Vec v) { return _mm_srli_epi32(v, 8); }
     static Vec Shr24x32(Vec v) { return _mm_srli_epi32(v, 24); }
     static Vec Shl24x32(Vec v) { return _mm_slli_epi32(v, 24); }
@@ -170,6 +172,7 @@ template <Isa isa> struct Pixels256 {
     static Vec Add32(Vec a, Vec b) { return _mm256_add_epi32(a, b); }
     static Vec Sub32(Vec a, Vec b) { return _mm256_sub_epi32(a, b); }
     static Vec Eq32(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
+    static bool AllSet(Vec mask) { return _mm256_movemask_epi8(mask) == -1; }
     static Vec Shr8x32(Vec v) { return _mm256_srli_epi32(v, 8); }
     static Vec Shr24x32(Vec v) { return _mm256_srli_epi32(v, 24); }
     static Vec Shl24x32(Vec v) { return _mm256_slli_epi32(v, 24); }

@@ -176,7 +176,9 @@ std::vector<uint32_t> SpritePixels(std::mt19937& random, size_t count) {
 
 // Random images, sizes and clip rectangles through every kernel of every level: each
 // blit's result must equal the generic loop's, and nothing outside the blitted rectangle
-// may change.
+// may change. Half the blits are sprite-sized (the white-colour blends walk rows of up to
+// 128 pixels by vector groups, wider ones by their runs), and some copy whole images whose
+// rows follow each other without gaps (copied in one move).
 TEST(BlitKernels, RandomBlitsMatchTheGenericLoop) {
     std::mt19937 random(20261213);
     const BlendCase blends[] = {BlendCase::Copy,      BlendCase::OpaqueDest,
@@ -184,8 +186,9 @@ TEST(BlitKernels, RandomBlitsMatchTheGenericLoop) {
                                 BlendCase::Additive,  BlendCase::AdditiveTinted};
     for (const KernelLevel* level : RunnableLevels()) {
         for (int trial = 0; trial < 300; ++trial) {
-            const int srcWidth = 1 + int(random() % 600);
-            const int srcHeight = 1 + int(random() % 12);
+            const bool sprite = trial / 6 % 2 == 0;
+            const int srcWidth = 1 + int(random() % (sprite ? 140 : 600));
+            const int srcHeight = 1 + int(random() % (sprite ? 40 : 12));
             const std::vector<uint32_t> src = SpritePixels(random, size_t(srcWidth * srcHeight));
             std::vector<uint8_t> runs;
             for (int y = 0; y < srcHeight; ++y) {
@@ -193,11 +196,12 @@ TEST(BlitKernels, RandomBlitsMatchTheGenericLoop) {
                 runs.insert(runs.end(), row.begin(), row.end());
             }
             // A clip rectangle inside the source, placed inside a larger destination.
-            const int clipX = int(random() % uint32_t(srcWidth));
-            const int clipY = int(random() % uint32_t(srcHeight));
-            const int width = 1 + int(random() % uint32_t(srcWidth - clipX));
-            const int height = 1 + int(random() % uint32_t(srcHeight - clipY));
-            const int dstWidth = width + int(random() % 9);
+            const bool whole = trial % 12 == 6; // a copy (blend index 0), not sprite-sized
+            const int clipX = whole ? 0 : int(random() % uint32_t(srcWidth));
+            const int clipY = whole ? 0 : int(random() % uint32_t(srcHeight));
+            const int width = whole ? srcWidth : 1 + int(random() % uint32_t(srcWidth - clipX));
+            const int height = whole ? srcHeight : 1 + int(random() % uint32_t(srcHeight - clipY));
+            const int dstWidth = whole ? width : width + int(random() % 9);
             const int dstHeight = height + int(random() % 3);
             const int atX = int(random() % uint32_t(dstWidth - width + 1));
             const int atY = int(random() % uint32_t(dstHeight - height + 1));
