@@ -2,15 +2,23 @@
 // sample rates, layouts and pitches plus one Ogg Vorbis music stream decoded as it plays
 // (the decoding is counted too). The time per iteration is the share of one core the
 // mixer needs: 10 ms per iteration is 1 %.
+//
+// The music file is "Data/Sfx/Track1.ogg" of the game data, looked for like the game does
+// (the working folder, then where an install puts the data, then the tree it was built
+// from), or in the folder given with --data=FOLDER.
 #include "audio/SongSources.h"
+#include "framework/DataFolder.h"
 #include "platform/AudioMixer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,9 +43,52 @@ std::shared_ptr<PcmSound> Tone(int rate, int channels, int bits, double hz) {
     return sound;
 }
 
-std::string MusicFile() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "Data/Sfx/Track1.ogg")
-        .string();
+constexpr const char* kMusic = "Data/Sfx/Track1.ogg";
+
+// The music file to stream, found before the benchmarks run (empty: none).
+std::string& MusicFile() {
+    static std::string file;
+    return file;
+}
+
+// Sets MusicFile from --data=FOLDER (taken out of argv) or the game's data folders; false,
+// with the reason on standard error, when there is no music file.
+bool FindMusic(int& argc, char** argv) {
+    std::string folder;
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--data=", 7) == 0) {
+            folder = argv[i] + 7;
+            given = true;
+            std::memmove(argv + i, argv + i + 1, sizeof(char*) * size_t(argc - i));
+            --argc;
+            break;
+        }
+    if (!given) {
+        const Quilo::DataFolderSearch search =
+            Quilo::FindDataFolder({ZUBBOS_INSTALLED_DATA_DIR, ZUBBOS_BUILT_DATA_DIR});
+        if (search.found.empty()) {
+            std::fprintf(stderr, "MixerBench: %s\nGive the folder with --data=FOLDER.\n",
+                         Quilo::DescribeMissingData(search).c_str());
+            return false;
+        }
+        folder = search.found;
+    }
+    const std::filesystem::path music = std::filesystem::path(folder) / kMusic;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "MixerBench: the data folder %s does not exist.\n", folder.c_str());
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(music, error)) {
+        std::fprintf(stderr,
+                     "MixerBench: the music file %s is missing (%s has no generated sounds; "
+                     "build the target zubbos_data, or give another folder with --data=FOLDER).\n",
+                     music.string().c_str(), folder.c_str());
+        return false;
+    }
+    MusicFile() = music.string();
+    return true;
 }
 
 void BM_MixOneSecond(benchmark::State& state) {
@@ -57,7 +108,7 @@ void BM_MixOneSecond(benchmark::State& state) {
     }
     auto song = Quilo::OpenOggSong(MusicFile());
     if (!song) {
-        state.SkipWithError("Data/Sfx/Track1.ogg missing: build the game data first");
+        state.SkipWithError(("cannot read the music file " + MusicFile()).c_str());
         return;
     }
     const auto music = mixer.CreateStreamVoice(std::move(song));
@@ -80,4 +131,24 @@ BENCHMARK(BM_MixOneSecond)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf(
+                "Usage: MixerBench [--data=FOLDER] [Google Benchmark options]\n"
+                "Times the sound mixer: 32 voices with pitch and pan and one music "
+                "stream, per second of output\n(10 ms per iteration is 1 %% of a "
+                "core). The music is %s in FOLDER, or in the game's data\nfolder, "
+                "looked for like the game does.\n"
+                "Example: nice -n -5 taskset -c 1 MixerBench --data=/usr/local/share/zubbos3\n"
+                "Google Benchmark's own options follow.\n",
+                kMusic);
+            break;
+        }
+    benchmark::Initialize(&argc, argv);
+    if (!FindMusic(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -233,7 +233,11 @@ struct Voice {
 
     // Moves the window one frame on; false when the voice has run out.
     bool Advance() {
-        std::memmove(window[0], window[1], sizeof(window) - sizeof(window[0]));
+        // Frame by frame: a memmove call here took a tenth of the mixing time.
+        for (int i = 0; i < 3; ++i) {
+            window[i][0] = window[i + 1][0];
+            window[i][1] = window[i + 1][1];
+        }
         valid[0] = valid[1];
         valid[1] = valid[2];
         valid[2] = valid[3];
@@ -250,7 +254,8 @@ struct Voice {
         if (!feed) position = frameCount;
     }
 
-    void Mix(float* out, size_t frames) {
+    // out never aliases the voice, so its window and gains stay in registers.
+    void Mix(float* __restrict out, size_t frames) {
         if (feed && !primed && feed->Available() < 3 && !feed->ended.load()) return;
         if (!primed) {
             Prime();
@@ -265,20 +270,27 @@ struct Voice {
             const uint64_t needed = ((frames * step + fraction) >> 32) + 1;
             if (feed->Available() < needed) return;
         }
+        const auto curve = [this](int channel) {
+            return CubicHermiteCurve::Through(window[0][channel], window[1][channel],
+                                              window[2][channel], window[3][channel]);
+        };
+        CubicHermiteCurve left = curve(0);
+        CubicHermiteCurve right = curve(1);
         for (size_t i = 0; i < frames; ++i) {
             const float t = fraction * (1.0f / 4294967296.0f);
-            out[2 * i] +=
-                gainLeft * CubicHermite(window[0][0], window[1][0], window[2][0], window[3][0], t);
-            out[2 * i + 1] +=
-                gainRight * CubicHermite(window[0][1], window[1][1], window[2][1], window[3][1], t);
+            out[2 * i] += gainLeft * left.At(t);
+            out[2 * i + 1] += gainRight * right.At(t);
             const uint64_t next = fraction + step;
             fraction = static_cast<uint32_t>(next);
+            if (next >> 32 == 0) continue;
             for (uint64_t n = next >> 32; n > 0; --n) {
                 if (!Advance()) {
                     Finish();
                     return;
                 }
             }
+            left = curve(0);
+            right = curve(1);
         }
     }
 };

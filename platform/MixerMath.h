@@ -24,11 +24,20 @@ inline float PanGainRight(int pan) {
 }
 
 // 4-point cubic Hermite (Catmull-Rom) between x1 (t = 0) and x2 (t = 1); exact at t = 0.
+// The coefficients depend on the four points only, so a voice computes them once per
+// source frame and evaluates them for each output frame between x1 and x2.
+struct CubicHermiteCurve {
+    float c1, c2, c3, x1;
+
+    static constexpr CubicHermiteCurve Through(float x0, float x1, float x2, float x3) {
+        return {0.5f * (x2 - x0), x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3,
+                0.5f * (x3 - x0) + 1.5f * (x1 - x2), x1};
+    }
+    constexpr float At(float t) const { return ((c3 * t + c2) * t + c1) * t + x1; }
+};
+
 constexpr float CubicHermite(float x0, float x1, float x2, float x3, float t) {
-    const float c1 = 0.5f * (x2 - x0);
-    const float c2 = x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3;
-    const float c3 = 0.5f * (x3 - x0) + 1.5f * (x1 - x2);
-    return ((c3 * t + c2) * t + c1) * t + x1;
+    return CubicHermiteCurve::Through(x0, x1, x2, x3).At(t);
 }
 
 // A mixed value (1.0 = full scale) to a clipped 16-bit sample.
