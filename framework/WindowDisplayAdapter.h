@@ -17,6 +17,7 @@ class WindowDisplayAdapter : public DisplayWindow {
     bool GetOutputSize(int& width, int& height) override;
     int GetRefreshRate() override { return window_.RefreshRate(); }
     GpuDevice* GetDevice() override { return &window_.Device(); }
+    bool TakeRepaintRequest() override { return window_.TakeRepaintRequest(); }
     bool Present(const uint32_t* pixels, int width, int height, int pitch, const Rect& dest,
                  const std::vector<Rect>& changed) override;
 

@@ -51,6 +51,7 @@ GpuDrawer* DDImage::ReadyDrawer() {
         if (!drawer_->Upload(MemoryImage::GetPixels())) return nullptr;
         deviceStale_ = false;
         deviceAhead_ = false;
+        deviceChanged_ = true;
         deviceCount_ = GetBitsChangedCount();
     }
     return drawer_;
@@ -82,7 +83,7 @@ void DDImage::FillRect(const Rect& rect, const Color& color, DrawMode mode) {
     const Rect area = rect.Intersection({0, 0, width_, height_});
     if (color.alpha == 0 || area.IsEmpty()) return;
     drawer->FillRect(area, color);
-    deviceAhead_ = true;
+    MarkDeviceDrew();
 }
 
 void DDImage::ClearRect(const Rect& rect) {
@@ -94,7 +95,7 @@ void DDImage::ClearRect(const Rect& rect) {
     const Rect area = rect.Intersection({0, 0, width_, height_});
     if (area.IsEmpty()) return;
     drawer->ClearRect(area);
-    deviceAhead_ = true;
+    MarkDeviceDrew();
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color,
@@ -115,7 +116,7 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
         if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels.push_back({x, y, 1, 1});
     });
     drawer->PlotLinePixels(pixels, color, mode);
-    deviceAhead_ = true;
+    MarkDeviceDrew();
 }
 
 bool DDImage::BltOnDevice(Image& src, int x, int y, const Rect& srcRect, const Color& color,
@@ -140,7 +141,7 @@ bool DDImage::BltOnDevice(Image& src, int x, int y, const Rect& srcRect, const C
     from.width = clipped.width;
     from.height = clipped.height;
     if (!drawer->Blt(*source, clipped, from, color, mode, mirrored)) return false;
-    deviceAhead_ = true;
+    MarkDeviceDrew();
     return true;
 }
 
@@ -165,7 +166,7 @@ bool DDImage::StretchOnDevice(Image& src, const Rect& destRect, const Rect& srcR
         // As in software, a colourised fast stretch draws nothing.
         if (!(color == kWhite)) return true;
         if (!drawer->StretchNearest(*source, destRect, srcRect, area, color)) return false;
-        deviceAhead_ = true;
+        MarkDeviceDrew();
         return true;
     }
     // The software filter (a box filter when shrinking) would not come out of the
@@ -180,7 +181,7 @@ bool DDImage::StretchOnDevice(Image& src, const Rect& destRect, const Rect& srcR
                                    DrawMode::Normal, false);
     drawer->DropTexture(resampled);
     if (!drawn) return false;
-    deviceAhead_ = true;
+    MarkDeviceDrew();
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 #include "graphics/MemoryImage.h"
 
+#include <utility>
+
 namespace Quilo {
 
 class DDInterface;
@@ -31,6 +33,9 @@ class DDImage : public MemoryImage {
     // Sends pixels changed in software to the device, so that its picture is whole (before
     // presenting it). False when the device failed.
     bool CommitToDevice();
+    // Whether the device's picture changed (drawn on, or sent from the pixels) since the
+    // last call; clears it.
+    bool TakeDeviceChange() { return std::exchange(deviceChanged_, false); }
 
     uint32_t* GetPixels() override;
 
@@ -54,6 +59,10 @@ class DDImage : public MemoryImage {
   private:
     // The drawer, when there is one that works and holds the current picture.
     GpuDrawer* ReadyDrawer();
+    void MarkDeviceDrew() {
+        deviceAhead_ = true;
+        deviceChanged_ = true;
+    }
     // Blt on the device; false when the software path must draw it.
     bool BltOnDevice(Image& src, int x, int y, const Rect& srcRect, const Color& color,
                      DrawMode mode, bool mirrored);
@@ -66,6 +75,8 @@ class DDImage : public MemoryImage {
     bool deviceAhead_ = false;
     // The device's picture is not the pixels' (new drawer): upload before drawing.
     bool deviceStale_ = false;
+    // The device's picture changed since TakeDeviceChange.
+    bool deviceChanged_ = true;
     // The bits-changed count when the pixels and the device last held the same picture.
     int deviceCount_ = 0;
 };

@@ -147,6 +147,7 @@ bool DDInterface::FollowAccelerationSwitch(DisplayWindow& window) {
     // A new drawer each time: the window's device may be another one after a mode switch.
     screenImage_.SetDrawer(nullptr);
     drawer_.reset();
+    shownOnDevice_.reset();
     if (!accelerationEnabled_) return true;
     GpuDevice* device = window.GetDevice();
     if (!device) {
@@ -214,22 +215,37 @@ int64_t DDInterface::MillisecondsSinceRedraw() const {
 
 bool DDInterface::RedrawOnDevice() {
     // The cursor goes over the picture in the window, never into the screen image.
-    GpuDevice::Placement cursorDest;
+    DeviceFrame frame;
+    frame.picture = presentRect_;
     auto* cursor = dynamic_cast<MemoryImage*>(cursorImage_);
     if (cursor) {
         const auto scaleX = [&](int x) { return int(int64_t(x) * presentRect_.width / width_); };
         const auto scaleY = [&](int y) { return int(int64_t(y) * presentRect_.height / height_); };
-        cursorDest = {presentRect_.x + scaleX(cursorX_), presentRect_.y + scaleY(cursorY_),
-                      scaleX(cursor->GetWidth()), scaleY(cursor->GetHeight())};
+        frame.cursor = {presentRect_.x + scaleX(cursorX_), presentRect_.y + scaleY(cursorY_),
+                        scaleX(cursor->GetWidth()), scaleY(cursor->GetHeight())};
+        frame.cursorImage = cursor;
+        frame.cursorBitsChangedCount = cursor->GetBitsChangedCount();
     }
-    const bool shown =
-        screenImage_.CommitToDevice() &&
-        drawer_->Present({presentRect_.x, presentRect_.y, presentRect_.width, presentRect_.height},
-                         cursor, cursorDest);
-    if (shown) {
-        lastRedrawMs_.store(SteadyMilliseconds());
-        return true;
+    if (!screenImage_.CommitToDevice()) return FailOnDevice();
+    // Both asked every time: each clears what it reports.
+    const bool pictureChanged = screenImage_.TakeDeviceChange();
+    const bool repaint = window_->TakeRepaintRequest();
+    if (pictureChanged || repaint || shownOnDevice_ != frame) {
+        const auto placement = [](const Rect& r) {
+            return GpuDevice::Placement{r.x, r.y, r.width, r.height};
+        };
+        if (!drawer_->Present(placement(frame.picture), cursor, placement(frame.cursor))) {
+            shownOnDevice_.reset();
+            return FailOnDevice();
+        }
+        shownOnDevice_ = frame;
     }
+    // As on the software route: the frame on screen is the current one either way.
+    lastRedrawMs_.store(SteadyMilliseconds());
+    return true;
+}
+
+bool DDInterface::FailOnDevice() {
     drawingProblems_ = true;
     SetLastError("Redraw 3D", drawer_->LastError().c_str());
     return false;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ class DDInterface : public NativeDisplay {
     // Makes or ends the drawer as the switch says; false with the last error set.
     bool FollowAccelerationSwitch(DisplayWindow& window);
     bool RedrawOnDevice();
+    // Records the device's failure; false.
+    bool FailOnDevice();
 
     int width_;
     int height_;
@@ -129,6 +132,16 @@ class DDInterface : public NativeDisplay {
     Image* cursorImage_ = nullptr;
     int cursorX_ = 0;
     int cursorY_ = 0;
+    // What the device showed last: the same again, with the device's picture unchanged
+    // and nothing of the window to repaint, is not presented.
+    struct DeviceFrame {
+        Rect picture;
+        Rect cursor;
+        const Image* cursorImage = nullptr;
+        int cursorBitsChangedCount = 0;
+        bool operator==(const DeviceFrame&) const = default;
+    };
+    std::optional<DeviceFrame> shownOnDevice_;
     // Steady-clock milliseconds of the last presented frame (0: none yet).
     std::atomic<int64_t> lastRedrawMs_{0};
     std::recursive_mutex lock_;

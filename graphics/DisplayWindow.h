@@ -26,6 +26,9 @@ class DisplayWindow {
     virtual int GetRefreshRate() { return 0; }
     // The window's 3-D device; none when it has no renderer of its own.
     virtual GpuDevice* GetDevice() { return nullptr; }
+    // Whether the window must be drawn again (shown, exposed, resized) since the last
+    // present or the last call, for pictures shown through the device; clears it.
+    virtual bool TakeRepaintRequest() { return true; }
     // Shows the width x height 0xAARRGGBB pixels (pitch bytes per row), scaled into
     // dest within the output area; the rest of the output is black. Only the `changed`
     // parts of the picture differ from the last one shown; with none, the same dest and

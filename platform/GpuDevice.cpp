@@ -179,6 +179,7 @@ bool GpuDevice::Present(SDL_Texture* picture, const Placement& dest, SDL_Texture
         if (SDL_RenderCopy(renderer_, overlay, nullptr, &over) != 0) return Fail("RenderCopy");
     }
     SDL_RenderPresent(renderer_);
+    ++presentCount_;
     return true;
 }
 

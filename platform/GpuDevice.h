@@ -82,6 +82,8 @@ class GpuDevice {
     };
     bool Present(SDL_Texture* picture, const Placement& dest, SDL_Texture* overlay,
                  const Placement& overlayDest);
+    // Frames shown by Present so far.
+    int PresentCount() const { return presentCount_; }
 
     const std::string& LastError() const { return lastError_; }
 
@@ -90,6 +92,7 @@ class GpuDevice {
 
     SDL_Renderer* renderer_;
     std::string lastError_;
+    int presentCount_ = 0;
 };
 
 } // namespace Quilo

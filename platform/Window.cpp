@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <utility>
 
 namespace Quilo {
 namespace {
@@ -499,6 +500,10 @@ bool Window::Present(const uint32_t* argb, int width, int height, int pitchBytes
     impl_->needsRepaint = false;
     impl_->shownDest = dest;
     return true;
+}
+
+bool Window::TakeRepaintRequest() {
+    return std::exchange(impl_->needsRepaint, false);
 }
 
 GpuDevice& Window::Device() {

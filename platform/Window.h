@@ -125,6 +125,10 @@ class Window {
     // The 3-D device behind the window's renderer (an accelerated one only when SDL
     // found one: see GpuIdentity::accelerated).
     GpuDevice& Device();
+    // Whether something of the window must be drawn again (it was shown, exposed, resized
+    // or its renderer reset) since the last present or the last call; clears the request.
+    // For pictures shown through Device(), which the Present calls here never see.
+    bool TakeRepaintRequest();
 
     void SetCursor(CursorShape shape);
     // The system pointer's position in window pixels; false when it is not over this

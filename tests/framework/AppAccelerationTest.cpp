@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace Quilo {
@@ -118,6 +119,59 @@ TEST_F(AppAcceleration, SwitchingAtRunTimeKeepsDrawingAndPresenting) {
         EXPECT_EQ(background, colors[step].ToPacked() & 0xFFFFFF) << step;
         const uint32_t blended = pixels[15 * 160 + 15] & 0xFFFFFF;
         EXPECT_NEAR(int(blended >> 16), (colors[step].red + 255) / 2, 2) << step;
+    }
+    EXPECT_FALSE(display.HadDrawingProblems());
+}
+
+TEST_F(AppAcceleration, PresentsOnlyWhenThePictureOrTheCursorChanged) {
+    if (adapter.empty()) return;
+    MemoryImage cursor;
+    cursor.Create(8, 8);
+    AcceleratedApp app(false);
+    // No question at exit about the switch made here.
+    app.save3DChoice = false;
+    ::testing::internal::CaptureStderr();
+    app.Init();
+    ::testing::internal::GetCapturedStderr();
+    app.ChangeDisplayMode(true, true, false);
+    DDInterface& display = *app.GetDisplay();
+    ASSERT_TRUE(display.IsAccelerated());
+    DDImage& screen = display.GetScreenImage();
+    const GpuDevice& device = app.GetWindow()->Device();
+    ASSERT_TRUE(display.Redraw());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool presented;
+    } steps[] = {
+        {"nothing", [] {}, false},
+        {"a fill on the device",
+         [&] {
+             Graphics g(screen);
+             g.SetColor({10, 200, 10, 255});
+             g.FillRect(4, 4, 30, 20);
+         },
+         true},
+        {"nothing after the fill", [] {}, false},
+        {"pixels changed in software",
+         [&] {
+             screen.GetPixels()[0] = 0xFF123456;
+             screen.MarkPixelsChanged();
+         },
+         true},
+        {"a cursor shown", [&] { display.SetCursorImage(&cursor); }, true},
+        {"the cursor where it was", [&] { display.SetCursorPos(0, 0); }, false},
+        {"the cursor moved", [&] { display.SetCursorPos(20, 30); }, true},
+        {"the cursor's picture changed", [&] { cursor.MarkPixelsChanged(); }, true},
+        {"the cursor taken away", [&] { display.SetCursorImage(nullptr); }, true},
+        {"nothing at the end", [] {}, false},
+    };
+    for (const auto& step : steps) {
+        const int before = device.PresentCount();
+        step.change();
+        EXPECT_TRUE(display.Redraw()) << step.what << " " << display.GetLastError();
+        EXPECT_EQ(device.PresentCount() - before, step.presented ? 1 : 0) << step.what;
     }
     EXPECT_FALSE(display.HadDrawingProblems());
 }
