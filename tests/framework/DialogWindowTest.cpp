@@ -1,6 +1,7 @@
-// A modal dialog in the application's real window on the X display (Xvfb in the test
-// run), driven with the real pointer through xdotool: dragged into a corner, then
+// A modal dialog in the application's real window on an X display of the test's own,
+// driven with the real pointer through xdotool: dragged into a corner, then
 // answered with its YES button, while clicks below it go nowhere.
+#include "../support/PrivateDisplay.h"
 #include "framework/Dialog.h"
 #include "framework/ZurerEzaBase.h"
 #include "graphics/Graphics.h"
@@ -99,19 +100,22 @@ class DialogWindowApp : public ZurerEzaBase {
         answers.push_back({dialogId, buttonId});
         backdropPressesBeforeAnswer = backdropPresses;
         CloseDialog(dialogId);
+        ++answered;
     }
 
     Backdrop backdrop{*this};
     std::atomic<int> dialogX{0}, dialogY{0}, yesX{0}, yesY{0};
     std::atomic<bool> ready{false};
     std::atomic<int> backdropPresses{0};
+    std::atomic<int> answered{0};
     int backdropPressesBeforeAnswer = -1;
     std::vector<std::pair<int, int>> answers;
 };
 
 TEST(DialogWindow, DraggedIntoACornerAndAnsweredWithTheRealPointer) {
-    if (!std::getenv("DISPLAY") || RunProgram({"xdotool", "version"}) != 0)
-        GTEST_SKIP() << "needs an X display and xdotool";
+    Quilo::testing::PrivateDisplay display;
+    if (!display.Ready() || RunProgram({"xdotool", "version"}) != 0)
+        GTEST_SKIP() << "needs Xvfb and xdotool";
     unsetenv("SDL_VIDEODRIVER");
     DialogWindowApp app;
     app.Init();
@@ -121,12 +125,18 @@ TEST(DialogWindow, DraggedIntoACornerAndAnsweredWithTheRealPointer) {
         const auto wait = [](int ms) {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         };
-        for (int i = 0; i < 500 && !app.ready; ++i)
-            wait(10);
-        wait(300);
+        // The game answers the pointer in its own time, which on a loaded machine can be
+        // seconds: each step waits for what the last one should have shown, and goes on
+        // regardless after a long while so that the checks below report what went wrong.
+        const auto waitFor = [&](const auto& shown) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!shown() && std::chrono::steady_clock::now() < deadline)
+                wait(10);
+        };
+        waitFor([&] { return app.ready.load(); });
         // The window's id, for moves relative to its client area (the game area).
         std::string id;
-        RunProgram({"xdotool", "search", "--name", "Dialog Window Test"}, &id);
+        RunProgram({"xdotool", "search", "--sync", "--name", "Dialog Window Test"}, &id);
         id = id.substr(0, id.find('\n'));
         const auto moveTo = [&](int x, int y) {
             RunProgram(
@@ -150,18 +160,19 @@ TEST(DialogWindow, DraggedIntoACornerAndAnsweredWithTheRealPointer) {
         RunProgram({"xdotool", "mousemove", "0", "0"});
         wait(100);
         RunProgram({"xdotool", "mouseup", "1"});
-        wait(300);
+        // The YES button is looked up where the dialog came to rest.
+        waitFor([&] { return app.dialogX == -8 && app.dialogY == -8; });
         click(600, 440); // below the modal dialog: blocked
         click(app.yesX, app.yesY);
-        wait(200);
+        waitFor([&] { return app.answered > 0; });
         click(600, 440); // the dialog is gone: the backdrop takes it
-        wait(200);
+        waitFor([&] { return app.backdropPresses > 0; });
         driven = true;
         app.Shutdown();
     });
     // Whatever happens to the pointer thread, the run ends.
     std::thread guard([&] {
-        for (int i = 0; i < 300 && !driven; ++i)
+        for (int i = 0; i < 1000 && !driven; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         app.Shutdown();
     });

@@ -1,7 +1,8 @@
 // A quick click on the title's options button, sent by xdotool as real X input to the
 // game's real window: the press and the release arrive between the same two updates,
-// and the button must still act. Needs an X display (the test command runs one).
+// and the button must still act. Runs on an X server of its own (needs Xvfb).
 #include "../support/FakeClockHolder.h"
+#include "../support/PrivateDisplay.h"
 #include "../support/ScratchFolder.h"
 #include "framework/Widget.h"
 #include "game/GameApp.h"
@@ -25,7 +26,8 @@ using std::chrono::steady_clock;
 
 // Waits on the title screen, then has xdotool find the window by its title, move the
 // pointer onto the options button and click once; ends the run when the options screen
-// shows or the click has had ten seconds to act.
+// shows or the click has had a minute to act (xdotool and the sanitized game can be slow
+// to start on a loaded machine; a passing run ends as soon as the screen changes).
 class Clicker : public Quilo::Widget {
   public:
     explicit Clicker(Quilo::ZurerEzaBase& app) : app_(app) {}
@@ -41,7 +43,7 @@ class Clicker : public Quilo::Widget {
         } else if (xdotool_ == 0 && gameState.screen == Screen::Title &&
                    !gameState.screenEntering && ++titleUpdates_ > 50) {
             Click();
-        } else if (xdotool_ != 0 && steady_clock::now() - clickedAt_ > std::chrono::seconds(10)) {
+        } else if (xdotool_ != 0 && steady_clock::now() - clickedAt_ > std::chrono::seconds(60)) {
             app_.Shutdown();
         }
     }
@@ -90,7 +92,8 @@ class ClickedGame : public Quilo::testing::FakeClockHolder, public GameApp {
 };
 
 TEST(QuickClickWindowTest, APressAndReleaseBetweenTwoUpdatesStillClicks) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    Quilo::testing::PrivateDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "needs Xvfb";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Quilo::testing::ScratchFolder userFolders;
