@@ -1,6 +1,9 @@
 // Full screen on a real X server, as a player without a window manager gets it: the window
-// must really cover the display and the picture must land whole and centred on it. Needs
-// an X display (the test run provides a bare Xvfb); skipped without one.
+// must really cover the display and the picture must land whole and centred on it. Each
+// case runs on a bare Xvfb of its own, where no other test's window can come up over the
+// picture it reads back (one server for the whole suite: SDL keeps its connection between
+// cases); skipped without Xvfb.
+#include "../support/PrivateDisplay.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +76,7 @@ void Settle(Window& window) {
 class X11Window : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display";
+        if (!display->Ready()) GTEST_SKIP() << "needs Xvfb";
         setenv("SDL_VIDEODRIVER", "x11", 1);
         std::string error;
         window = Window::Create(kCaption, kWidth, kHeight, {}, error);
@@ -82,6 +84,10 @@ class X11Window : public ::testing::Test {
     }
 
     static constexpr const char* kCaption = "X11 window test";
+    static void SetUpTestSuite() { display = std::make_unique<Quilo::testing::PrivateDisplay>(); }
+    static void TearDownTestSuite() { display.reset(); }
+
+    static inline std::unique_ptr<Quilo::testing::PrivateDisplay> display;
     std::unique_ptr<Window> window;
 };
 
