@@ -1,5 +1,6 @@
 #include "graphics/DDImage.h"
 
+#include "graphics/BlitClip_internal.h"
 #include "graphics/GpuDrawer.h"
 #include "graphics/LineWalk_internal.h"
 
@@ -128,19 +129,11 @@ bool DDImage::BltOnDevice(Image& src, int x, int y, const Rect& srcRect, const C
     if (!drawer) return false;
     source->SetDrawn(true);
     if (mode != DrawMode::Normal && mode != DrawMode::Additive) return true;
-    Rect from = srcRect.Intersection({0, 0, source->GetWidth(), source->GetHeight()});
-    // Mirrored, the part's right edge lands where srcRect's right edge would.
-    const int toX =
-        mirrored ? x + (srcRect.x + srcRect.width) - (from.x + from.width) : x + from.x - srcRect.x;
-    const Rect to{toX, y + from.y - srcRect.y, from.width, from.height};
-    const Rect clipped = to.Intersection({0, 0, width_, height_});
-    if (from.IsEmpty() || clipped.IsEmpty()) return true;
-    // Mirrored, a cut on the left of the destination is a cut on the right of the source.
-    from.x += mirrored ? (to.x + to.width) - (clipped.x + clipped.width) : clipped.x - to.x;
-    from.y += clipped.y - to.y;
-    from.width = clipped.width;
-    from.height = clipped.height;
-    if (!drawer->Blt(*source, clipped, from, color, mode, mirrored)) return false;
+    detail::ClippedBlit clip;
+    if (!detail::ClipBlit(srcRect, source->GetWidth(), source->GetHeight(), x, y, width_, height_,
+                          mirrored, clip))
+        return true;
+    if (!drawer->Blt(*source, clip.to, clip.from, color, mode, mirrored)) return false;
     MarkDeviceDrew();
     return true;
 }

@@ -1,5 +1,6 @@
 // MemoryImage::Blt: validates and clips once, describes the blit as a BltJob and runs
 // the loop chosen for it.
+#include "graphics/BlitClip_internal.h"
 #include "graphics/BltLoops_internal.h"
 #include "graphics/MemoryImage.h"
 
@@ -40,14 +41,12 @@ void MemoryImage::Blt(Image& src, int x, int y, const Rect& srcRect, const Color
         return;
     }
 
-    // Clip the source rectangle to the source, then the destination to this image.
-    Rect from = srcRect.Intersection({0, 0, source->width_, source->height_});
-    Rect to{x + from.x - srcRect.x, y + from.y - srcRect.y, from.width, from.height};
-    const Rect clipped = to.Intersection({0, 0, width_, height_});
-    if (from.IsEmpty() || clipped.IsEmpty()) return;
-    from.x += clipped.x - to.x;
-    from.y += clipped.y - to.y;
-    to = clipped;
+    detail::ClippedBlit clip;
+    if (!detail::ClipBlit(srcRect, source->width_, source->height_, x, y, width_, height_, false,
+                          clip))
+        return;
+    const Rect& from = clip.from;
+    const Rect& to = clip.to;
 
     uint32_t* pixels = GetPixels();
     source->MaterialisePixels();
