@@ -17,12 +17,14 @@
 namespace Quilo {
 namespace {
 
-// Frames decoded ahead per stream: about 0.75 s at 44100 Hz, so the feeder's 10 ms
-// schedule has a wide margin.
+// Frames decoded ahead per stream once it has played: about 0.75 s at 44100 Hz, so the
+// feeder's 10 ms schedule has a wide margin.
 constexpr size_t kStreamRingFrames = 32768;
 // Frames decoded per feeder step, so that a main-thread seek waits at most one step.
 constexpr size_t kFeedChunkFrames = 2048;
-// First frames of every stream kept for instant restarts: about 90 ms at 44100 Hz.
+// First frames of every stream kept for instant restarts: about 90 ms at 44100 Hz. A
+// stream that has never played decodes only this far ahead: a game loads dozens of songs
+// it may never start, and their full rings would hold megabytes of decoded sound.
 constexpr size_t kHeadFrames = 4096;
 // Output frames mixed per pass through the voices.
 constexpr size_t kMixChunkFrames = 1024;
@@ -74,11 +76,13 @@ struct StreamFeed {
     std::unique_ptr<AudioStreamSource> source;
     int channels = 2;
     std::mutex lock;
-    std::vector<int16_t> ring;
+    // Left uninitialised, so the pages past what was decoded never become resident.
+    std::unique_ptr<int16_t[]> ring;
     std::atomic<uint64_t> written{0};
     std::atomic<uint64_t> read{0};
     std::atomic<bool> ended{false};
     std::atomic<bool> looping{false};
+    std::atomic<bool> played{false};
     // Under `lock`: the source position of the next decoded frame, a seek the feeder still
     // has to make, and the kept first frames.
     uint64_t sourceFrame = 0;
@@ -101,11 +105,11 @@ struct StreamFeed {
         if (ended.load()) return false;
         const uint64_t at = written.load(std::memory_order_relaxed);
         const auto used = static_cast<size_t>(at - read.load(std::memory_order_acquire));
+        const size_t depth = played.load() ? kStreamRingFrames : kHeadFrames;
+        if (used >= depth) return false;
         const size_t offset = static_cast<size_t>(at % kStreamRingFrames);
-        const size_t want =
-            std::min({kStreamRingFrames - used, kStreamRingFrames - offset, kFeedChunkFrames});
-        if (want == 0) return false;
-        int16_t* target = ring.data() + offset * channels;
+        const size_t want = std::min({depth - used, kStreamRingFrames - offset, kFeedChunkFrames});
+        int16_t* target = ring.get() + offset * channels;
         size_t got = std::min(want, source->Read(target, want));
         // A looping stream starts over; one that yields nothing even from its start has
         // ended for good.
@@ -120,7 +124,7 @@ struct StreamFeed {
         KeepHead(target, got);
         sourceFrame += got;
         written.store(at + got, std::memory_order_release);
-        return used + got < kStreamRingFrames;
+        return used + got < depth;
     }
 
     void KeepHead(const int16_t* frames, size_t count) {
@@ -136,7 +140,7 @@ struct StreamFeed {
         read.store(0);
         ended.store(false);
         if (position == 0 && headFrames > 0) {
-            std::copy(head.begin(), head.end(), ring.begin());
+            std::copy(head.begin(), head.end(), ring.get());
             written.store(headFrames, std::memory_order_release);
             pendingSeek = headFrames;
         } else {
@@ -205,7 +209,7 @@ struct Voice {
             return false;
         }
         const uint64_t at = f.read.load(std::memory_order_relaxed);
-        const int16_t* frame = f.ring.data() + (at % kStreamRingFrames) * f.channels;
+        const int16_t* frame = f.ring.get() + (at % kStreamRingFrames) * f.channels;
         leftRight[0] = frame[0] * (1.0f / 32768.0f);
         leftRight[1] = (f.channels == 2 ? frame[1] : frame[0]) * (1.0f / 32768.0f);
         f.read.store(at + 1, std::memory_order_release);
@@ -435,7 +439,8 @@ AudioMixer::VoiceId AudioMixer::CreateStreamVoice(std::unique_ptr<AudioStreamSou
     if ((channels != 1 && channels != 2) || rate <= 0 || rate > 1000000) return kNoVoice;
     auto feed = std::make_shared<StreamFeed>();
     feed->channels = channels;
-    feed->ring.resize(kStreamRingFrames * static_cast<size_t>(channels));
+    feed->ring = std::make_unique_for_overwrite<int16_t[]>(kStreamRingFrames *
+                                                           static_cast<size_t>(channels));
     feed->head.reserve(kHeadFrames * static_cast<size_t>(channels));
     feed->source = std::move(source);
     Voice v;
@@ -462,6 +467,7 @@ bool AudioMixer::Play(VoiceId voice, bool looping) {
     if (feed) {
         feedGuard = std::unique_lock(feed->lock);
         feed->looping.store(looping);
+        feed->played.store(true);
     }
     std::lock_guard guard(impl->voiceLock);
     Voice* v = impl->Find(voice);

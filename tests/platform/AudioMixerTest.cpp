@@ -236,16 +236,19 @@ TEST(AudioMixerTest, VoicesRunOutAtTheLimit) {
     EXPECT_EQ(mixer.CreateVoice(sound), AudioMixer::kNoVoice);
 }
 
-// Counts up from 0 (mono, 16 bits), ending after `length` frames.
+// Counts up from 0 (mono, 16 bits), ending after `length` frames; `decoded`, when given,
+// counts the frames read.
 class RampSource final : public AudioStreamSource {
   public:
-    explicit RampSource(size_t frameCount) : length(frameCount) {}
+    explicit RampSource(size_t frameCount, size_t* decodedCount = nullptr)
+        : length(frameCount), decoded(decodedCount) {}
     int Channels() const override { return 1; }
     int SampleRate() const override { return AudioMixer::kOutputRate; }
     size_t Read(int16_t* out, size_t maxFrames) override {
         size_t n = 0;
         for (; n < maxFrames && at < length; ++n, ++at)
             out[n] = static_cast<int16_t>(at);
+        if (decoded) *decoded += n;
         return n;
     }
     bool Seek(uint64_t frame) override {
@@ -256,8 +259,25 @@ class RampSource final : public AudioStreamSource {
 
   private:
     size_t length;
+    size_t* decoded;
     size_t at = 0;
 };
+
+TEST(AudioMixerTest, StreamsDecodeFarAheadOnlyOnceTheyHavePlayed) {
+    AudioMixer mixer;
+    size_t decoded = 0;
+    const auto voice = mixer.CreateStreamVoice(std::make_unique<RampSource>(200000, &decoded));
+    // Loaded but never started: only the first tenth of a second, for an instant start.
+    mixer.ServiceStreams();
+    EXPECT_GT(decoded, 0u);
+    EXPECT_LE(decoded, AudioMixer::kOutputRate / 10u);
+    mixer.Play(voice, false);
+    mixer.ServiceStreams();
+    EXPECT_GE(decoded, AudioMixer::kOutputRate / 2u);
+    const auto out = Render(mixer, 10000);
+    for (size_t i = 0; i < 10000; ++i)
+        ASSERT_EQ(out[2 * i], static_cast<int16_t>(i)) << i;
+}
 
 TEST(AudioMixerTest, StreamsPlayWhatTheFeederDecoded) {
     AudioMixer mixer;
