@@ -1,32 +1,44 @@
 #!/bin/bash
 # The memory soak, run by hand (never part of the test command): replays the kept demo of
 # all three levels (bench/soak/three-levels.dmo) at top speed in one process for SECONDS
-# (default an hour) on the sanitizer build. Every 5 minutes it prints the resident memory
-# at that moment and, as zubbos-soak measured them after its last finished playback (game
-# object gone, the allocator's free memory handed back), the settled resident memory and
-# the live heap. The resident memory at a sample rises and falls by a few MB with the level
-# being played, so the settled figures are the ones that compare playback to playback.
+# (default an hour). Every 5 minutes it prints the resident memory at that moment and, as
+# zubbos-soak measured them after its last finished playback (game object gone, the
+# allocator's free memory handed back), the settled resident memory and the live heap.
+# The resident memory at a sample rises and falls by a few MB with the level being
+# played, so the settled figures are the ones that compare playback to playback.
 # It fails when the resident memory at the samples or the live heap grew by more than 2 MB
 # after the first sample, when LeakSanitizer reports a leak, or when a playback did not
 # reach the end screen. It runs at the priority it is started with: under load, fewer
 # playbacks fit in the hour.
-#   bench/soak.sh [SECONDS] [BUILD_DIR]      (BUILD_DIR: default build-test)
+#   bench/soak.sh [SECONDS] [BUILD_DIR]
+# Without BUILD_DIR it configures and builds build-soak: LeakSanitizer alone
+# (-DZUBBOS_LEAK_CHECK=ON). Any build with the benchmarks also works: under ASan
+# (build-test) the allocator's own pools creep by a few MB an hour whatever the program
+# does; without a sanitizer the figures are glibc's and no leak check runs.
 # Re-record the demo after a change to the levels or their scripts:
 #   BUILD_DIR/bench/zubbos-soak record tests/game/scripts bench/soak/three-levels.dmo
 set -u
 cd "$(dirname "$0")/.."
 seconds=${1:-3600}
-build=${2:-build-test}
-soak=$build/bench/zubbos-soak
+build=${2:-}
 interval=${SOAK_INTERVAL:-300}
 allowed_growth_kb=2048
+if [ -z "$build" ]; then
+    build=build-soak
+    [ -f "$build/CMakeCache.txt" ] ||
+        cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBBOS_LEAK_CHECK=ON \
+            -DZUBBOS_BUILD_TESTS=OFF >/dev/null || exit 2
+    cmake --build "$build" --target zubbos-soak zubbos_data || exit 2
+fi
+soak=$build/bench/zubbos-soak
 [ -x "$soak" ] || { echo "soak: build $soak first (cmake --build $build --target zubbos-soak)" >&2; exit 2; }
 [ -f main.pak ] || { echo "soak: no game data here (main.pak): build the game first" >&2; exit 2; }
 log=$(mktemp -d /tmp/zubbos-soak-log-XXXXXX)
 # ASan keeps freed blocks in a quarantine until it holds this much; it is full within the
 # first playback, and zubbos-soak empties it after each one.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}
-"$soak" play bench/soak/three-levels.dmo "$seconds" >"$log/runs.txt" 2>"$log/stderr.txt" &
+# Its settings folder goes in the log folder, so that even a killed run leaves nothing else.
+TMPDIR=$log "$soak" play bench/soak/three-levels.dmo "$seconds" >"$log/runs.txt" 2>"$log/stderr.txt" &
 pid=$!
 started=$(date +%s)
 echo "soak: pid $pid, $seconds s, logs in $log"

@@ -18,13 +18,16 @@
 
 #include <SDL2/SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-// From the sanitizer runtime (GCC ships no header for its allocator interface).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-extern "C" void __sanitizer_purge_allocator();
-#else
 #include <malloc.h>
-#endif
+
+// From a sanitizer runtime when one is linked in (GCC ships no header for its allocator
+// interface). Weak, so that each build links and finds out which allocator serves malloc:
+// ASan's counts its live bytes, LeakSanitizer's alone keeps no such count (its figure
+// leaves out every small block), and glibc's answers mallinfo2.
+extern "C" int __asan_address_is_poisoned(const volatile void* address) __attribute__((weak));
+extern "C" void __lsan_ignore_object(const void* object) __attribute__((weak));
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
 
 #include <chrono>
 #include <cstdio>
@@ -49,10 +52,11 @@ constexpr Quilo::Tools::ToolInfo kTool = {
     "                              printing one line per playback (number, updates, seconds,\n"
     "                              resident and live heap kB once the game is gone and the\n"
     "                              allocator gave back its free memory, how it ended); the\n"
-    "                              last one is closed when the time is up\n"
+    "                              last one is closed when the time is up. The live heap\n"
+    "                              is \"-\" under LeakSanitizer alone, which does not count it\n"
     "\n"
     "Run it in the folder holding the game data (main.pak and Data/). Settings, caches and\n"
-    "the one-copy lock go to a temporary folder of its own.\n"
+    "the one-copy lock go to a temporary folder of its own, in $TMPDIR (or /tmp).\n"
     "Exit status: 0 done, 1 a playback or recording did not reach the end screen, 2 bad usage.\n"
     "Example: zubbos-soak play bench/soak/three-levels.dmo 3600",
 };
@@ -170,14 +174,14 @@ long ResidentKilobytes() {
     return -1;
 }
 
-// Bytes in live heap blocks, leaving out what the allocator keeps for reuse.
-long LiveHeapKilobytes() {
-#if defined(__SANITIZE_ADDRESS__)
-    return long(__sanitizer_get_current_allocated_bytes() / 1024);
-#else
+// Kilobytes in live heap blocks, leaving out what the allocator keeps for reuse, as text;
+// "-" when the allocator cannot tell.
+std::string LiveHeapKilobytes() {
+    if (__asan_address_is_poisoned && __sanitizer_get_current_allocated_bytes)
+        return std::to_string(__sanitizer_get_current_allocated_bytes() / 1024);
+    if (__lsan_ignore_object) return "-";
     const struct mallinfo2 info = mallinfo2();
-    return long((info.uordblks + info.hblkhd) / 1024);
-#endif
+    return std::to_string((info.uordblks + info.hblkhd) / 1024);
 }
 
 // Hands freed memory back to the system, so that between playbacks the resident memory is
@@ -186,17 +190,17 @@ long LiveHeapKilobytes() {
 // changes from level to level, so its footprint creeps up for a long time without any
 // growth of live data.
 void ReturnFreeMemory() {
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_purge_allocator();
-#else
-    malloc_trim(0);
-#endif
+    if (__sanitizer_purge_allocator)
+        __sanitizer_purge_allocator();
+    else
+        malloc_trim(0);
 }
 
-// Settings, caches and the lock go to a folder of the soak's own.
+// Settings, caches and the lock go to a folder of the soak's own, in $TMPDIR (or /tmp).
 std::filesystem::path PrivateUserFolders() {
-    char pattern[] = "/tmp/zubbos-soak-XXXXXX";
-    const char* folder = mkdtemp(pattern);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/zubbos-soak-XXXXXX";
+    const char* folder = mkdtemp(pattern.data());
     if (!folder) return {};
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
         setenv(name, folder, 1);
@@ -274,8 +278,8 @@ int main(int argc, char** argv) {
             const double elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ReturnFreeMemory();
-            std::printf("run %d: %d updates, %.0f s, %ld kB resident, %ld kB live heap, %s\n", run,
-                        updates, elapsed, ResidentKilobytes(), LiveHeapKilobytes(),
+            std::printf("run %d: %d updates, %.0f s, %ld kB resident, %s kB live heap, %s\n", run,
+                        updates, elapsed, ResidentKilobytes(), LiveHeapKilobytes().c_str(),
                         ended == RunEnd::EndScreen ? "end screen"
                         : ended == RunEnd::TimeUp  ? "closed at the deadline"
                                                    : "LOST: ended before the end screen");
