@@ -3,6 +3,7 @@
 // the "Fatal Error!" window, with the report on the clipboard, until "Close Now" is
 // clicked (real X input from xdotool); and where nobody could see a window the crashed
 // game ends at once with its report on standard error.
+#include "../support/PrivateDisplay.h"
 #include "../support/ScratchFolder.h"
 #include "framework/DemoFile.h"
 
@@ -220,7 +221,10 @@ TEST(CrashRunTest, NoWindowWhereNobodyCouldSeeIt) {
 }
 
 TEST(CrashRunTest, TheFatalErrorWindowShowsTheReportUntilCloseNow) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    // A display of its own: on the shared one another test's window could cover
+    // "Close Now" and take the click.
+    Quilo::testing::PrivateDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "needs Xvfb";
     GameFolder folder;
     auto environment = Headless(folder);
     environment["SDL_VIDEODRIVER"] = "x11";
