@@ -1,10 +1,8 @@
 #include "framework/SettingsStore.h"
 
 #include "files/AtomicFile.h"
+#include "platform/PrivateFolders.h"
 #include "platform/RegularFile.h"
-
-#include <cerrno>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,14 +27,11 @@ std::optional<int32_t> ParseInt(const std::string& text) {
 }
 
 // A fresh account may have no configuration folder yet: it and any missing parents are
-// made private to the user (mode 0700), as the XDG base-directory rules ask.
+// made private to the user.
 bool CreateParentFolders(const std::string& filePath) {
-    for (size_t slash = filePath.find('/', 1); slash != std::string::npos;
-         slash = filePath.find('/', slash + 1)) {
-        const std::string folder = filePath.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
+    const size_t slash = filePath.rfind('/');
+    return slash == std::string::npos || slash == 0 ||
+           MakePrivateFolders(filePath.substr(0, slash));
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "platform/AppDataFolder.h"
 
+#include "platform/PrivateFolders.h"
+
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace Quilo {
@@ -13,10 +17,8 @@ std::string AppDataFolder(const std::string& company, const std::string& product
         std::filesystem::path folder(xdg);
         if (!company.empty()) folder /= company;
         folder /= product;
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (!error) return folder.string() + "/";
-        SDL_Log("Cannot create %s: %s", folder.c_str(), error.message().c_str());
+        if (MakePrivateFolders(folder.string())) return folder.string() + "/";
+        SDL_Log("Cannot create %s: %s", folder.c_str(), std::strerror(errno));
         return "";
     }
     char* pref = SDL_GetPrefPath(company.empty() ? nullptr : company.c_str(), product.c_str());

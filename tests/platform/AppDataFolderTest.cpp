@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace Quilo {
 namespace {
@@ -14,8 +17,23 @@ TEST(AppDataFolderTest, BuildsAndCreatesTheFolderUnderXdgDataHome) {
     const auto home = scratch.Root() / "data";
     ASSERT_EQ(::setenv("XDG_DATA_HOME", home.c_str(), 1), 0);
     EXPECT_EQ(AppDataFolder("Tolbrek", "Zubbos3"), (home / "Tolbrek/Zubbos3/").string());
-    EXPECT_TRUE(std::filesystem::is_directory(home / "Tolbrek/Zubbos3"));
     EXPECT_EQ(AppDataFolder("", "Zubbos3"), (home / "Zubbos3/").string());
+    // Made private to the user, whatever the umask allows.
+    for (const char* made : {"", "Tolbrek", "Tolbrek/Zubbos3", "Zubbos3"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((home / made).c_str(), &info), 0) << made;
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << made;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+    }
+}
+
+TEST(AppDataFolderTest, NoFolderWhereAFileStandsInTheWay) {
+    const testing::ScratchFolder scratch;
+    std::ofstream(scratch.Root() / "data") << "not a folder";
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", (scratch.Root() / "data").c_str(), 1), 0);
+    EXPECT_EQ(AppDataFolder("Tolbrek", "Zubbos3"), "");
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", (scratch.Root() / "data/x").c_str(), 1), 0);
+    EXPECT_EQ(AppDataFolder("", "Zubbos3"), "");
 }
 
 } // namespace
