@@ -10,7 +10,7 @@ std::unique_ptr<DDImage> ZurerEzaBase::LoadImage(const std::string& path, bool c
     const std::unique_ptr<ImageLib::Image> file = ImageLib::ReadImageFile(path);
     if (!file) return nullptr;
     auto image = std::make_unique<DDImage>(display_.get());
-    if (!image->SetPixels(file->bits.data(), file->width, file->height, commitBits)) {
+    if (!image->AdoptPixels(std::move(file->bits), file->width, file->height, commitBits)) {
         return nullptr;
     }
     return image;

@@ -14,6 +14,9 @@ std::unique_ptr<Image> NewImage(int64_t width, int64_t height) {
     auto image = std::make_unique<Image>();
     image->width = int(width);
     image->height = int(height);
+    // One word to spare, so that an image taking over the pixels adds its end marker in
+    // place instead of copying them.
+    image->bits.reserve(size_t(width * height) + 1);
     image->bits.assign(size_t(width * height), 0);
     return image;
 }

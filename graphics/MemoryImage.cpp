@@ -85,8 +85,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         }
         return copy;
     };
-    if (other.bits_) {
-        bits_ = copyOf(other.bits_, pixelCount + 1);
+    if (!other.bits_.empty()) {
+        bits_ = other.bits_;
     } else if (!other.colorTable_) {
         // Materialise into our own array so that the source stays as it is.
         AllocateBits();
@@ -108,7 +108,7 @@ MemoryImage::~MemoryImage() {
 
 bool MemoryImage::AllocateBits() {
     const size_t pixelCount = size_t(width_) * size_t(height_);
-    bits_ = std::make_unique<uint32_t[]>(pixelCount + 1);
+    bits_.assign(pixelCount + 1, 0);
     bits_[pixelCount] = kGuardWord;
     return true;
 }
@@ -121,7 +121,7 @@ void MemoryImage::FreeDerived() {
 }
 
 uint32_t* MemoryImage::GetPixels() {
-    if (bits_) return bits_.get();
+    if (!bits_.empty()) return bits_.data();
     AllocateBits();
     const size_t pixelCount = size_t(width_) * size_t(height_);
     if (colorTable_) {
@@ -135,12 +135,12 @@ uint32_t* MemoryImage::GetPixels() {
         for (size_t i = 0; i < pixelCount; ++i)
             bits_[i] = FromNative(nativeAlphaData_[i], nativeLayout_);
     }
-    return bits_.get();
+    return bits_.data();
 }
 
 bool MemoryImage::Create(int width, int height) {
     if (!IsValidSize(width, height)) return false;
-    bits_.reset();
+    FreeBits();
     // Indices of the old size must not be expanded into the new one.
     colorTable_.reset();
     colorIndices_.reset();
@@ -153,18 +153,32 @@ bool MemoryImage::Create(int width, int height) {
 }
 
 bool MemoryImage::SetPixels(const uint32_t* bits, int width, int height, bool commitBits) {
-    if (bits_ && bits == bits_.get()) return true;
+    if (!bits_.empty() && bits == bits_.data()) return true;
     if (!IsValidSize(width, height)) return false;
     colorIndices_.reset();
     colorTable_.reset();
-    if (!bits_ || width != width_ || height != height_) {
+    if (bits_.empty() || width != width_ || height != height_) {
         width_ = width;
         height_ = height;
         AllocateBits();
     }
     const size_t pixelCount = size_t(width) * size_t(height);
-    std::copy_n(bits, pixelCount, bits_.get());
+    std::copy_n(bits, pixelCount, bits_.data());
     bits_[pixelCount] = kGuardWord;
+    MarkPixelsChanged();
+    if (commitBits) MaterialisePixels();
+    return true;
+}
+
+bool MemoryImage::AdoptPixels(std::vector<uint32_t>&& bits, int width, int height,
+                              bool commitBits) {
+    if (!IsValidSize(width, height) || bits.size() != size_t(width) * size_t(height)) return false;
+    colorIndices_.reset();
+    colorTable_.reset();
+    width_ = width;
+    height_ = height;
+    bits_ = std::move(bits);
+    bits_.push_back(kGuardWord);
     MarkPixelsChanged();
     if (commitBits) MaterialisePixels();
     return true;
@@ -195,8 +209,8 @@ void MemoryImage::MaterialisePixels() {
                 hasAlpha_ = true;
         }
     };
-    if (bits_)
-        scan(bits_.get(), size_t(width_) * size_t(height_));
+    if (!bits_.empty())
+        scan(bits_.data(), size_t(width_) * size_t(height_));
     else if (colorTable_)
         scan(colorTable_.get(), 256);
     else
@@ -232,13 +246,13 @@ const uint32_t* MemoryImage::GetPremultipliedCopy(const NativeDisplay& display) 
 const uint8_t* MemoryImage::GetAlphaRuns() {
     MaterialisePixels();
     if (alphaRuns_) return alphaRuns_.get();
-    if (!bits_ && !colorTable_ && !nativeAlphaData_) GetPixels();
+    if (bits_.empty() && !colorTable_ && !nativeAlphaData_) GetPixels();
     alphaRuns_ = std::make_unique<uint8_t[]>(size_t(width_) * size_t(height_));
     for (int y = 0; y < height_; ++y) {
         const size_t row = size_t(y) * size_t(width_);
         uint8_t* runs = alphaRuns_.get() + row;
-        if (bits_) {
-            const uint32_t* pixels = bits_.get() + row;
+        if (!bits_.empty()) {
+            const uint32_t* pixels = bits_.data() + row;
             EncodeRuns(runs, width_, [&](int x) { return AlphaClass(pixels[x]); });
         } else if (colorTable_) {
             const uint8_t* indices = colorIndices_.get() + row;
@@ -284,9 +298,9 @@ const uint8_t* MemoryImage::GetAdditiveRuns(const NativeDisplay& display) {
 
 void MemoryImage::DropPixels() {
     purgeBits_ = true;
-    if (bits_ || colorIndices_) {
+    if (!bits_.empty() || colorIndices_) {
         GetPremultipliedCopy(CurrentNativeDisplay());
-        bits_.reset();
+        FreeBits();
     }
 }
 
@@ -297,7 +311,7 @@ void MemoryImage::DropSoftwareCaches() {
 }
 
 void MemoryImage::DropNativeCopy() {
-    if (!bits_ && !colorIndices_) GetPixels();
+    if (bits_.empty() && !colorIndices_) GetPixels();
     nativeAlphaData_.reset();
     additiveRuns_.reset();
 }
@@ -354,7 +368,7 @@ bool MemoryImage::ConvertToPalette() {
     }
     colorTable_ = std::move(table);
     colorIndices_ = std::move(indices);
-    bits_.reset();
+    FreeBits();
     nativeAlphaData_.reset();
     additiveRuns_.reset();
     wantPalette_ = true;

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Quilo {
 
@@ -43,6 +44,10 @@ class MemoryImage : public Image {
     // Copies width·height words from bits (not kept). Passing the image's own array does
     // nothing. commitBits recomputes the transparency flags at once.
     bool SetPixels(const uint32_t* bits, int width, int height, bool commitBits = true);
+    // As SetPixels, taking over `bits` (width·height words) instead of copying them: a
+    // decoded picture is then never held twice. Without room for the guard word the array
+    // grows, which copies it once. On failure `bits` is left as it was.
+    bool AdoptPixels(std::vector<uint32_t>&& bits, int width, int height, bool commitBits = true);
     // Sets every pixel to 0.
     void Clear();
 
@@ -51,7 +56,7 @@ class MemoryImage : public Image {
     bool IsPalettised() const { return colorTable_ != nullptr; }
     const uint32_t* GetColorTable() const { return colorTable_.get(); }
     const uint8_t* GetColorIndices() const { return colorIndices_.get(); }
-    bool HasBits() const { return bits_ != nullptr; }
+    bool HasBits() const { return !bits_.empty(); }
 
     void MarkPixelsChanged();
     // Recomputes HasTransparency and HasAlpha if the pixels changed and no mode is forced.
@@ -120,13 +125,16 @@ class MemoryImage : public Image {
 
   private:
     bool AllocateBits();
+    // Frees the pixel array itself, not only its contents.
+    void FreeBits() { std::vector<uint32_t>().swap(bits_); }
     // Textured triangles (u, v over the whole source) sampling only inside sampleLimits.
     void BltTriangles(MemoryImage& source, const TriVertex (*triangles)[3], int count,
                       const Rect& sampleLimits, const Rect& clipRect, const Color& color,
                       DrawMode mode, float tx, float ty, bool blend);
     void FreeDerived();
 
-    std::unique_ptr<uint32_t[]> bits_;
+    // Empty when the pixels live only in the palette or the native copy.
+    std::vector<uint32_t> bits_;
     int bitsChangedCount_ = 0;
     std::unique_ptr<uint32_t[]> colorTable_;
     std::unique_ptr<uint8_t[]> colorIndices_;

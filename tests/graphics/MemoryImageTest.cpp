@@ -77,6 +77,31 @@ TEST(MemoryImageSetPixels, OwnArrayIsANoOpAndOthersMarkChanges) {
     EXPECT_TRUE(image.HasAlpha());
 }
 
+TEST(MemoryImageSetPixels, AdoptTakesTheArrayItselfAndAddsTheGuard) {
+    MemoryImage image = MakeImage(2, 1, {1, 2});
+    ASSERT_TRUE(image.ConvertToPalette());
+    const int count = image.GetBitsChangedCount();
+    std::vector<uint32_t> decoded = {0xFF000000, 0x80000000, 0, 0xFF000000};
+    decoded.reserve(5);
+    const uint32_t* storage = decoded.data();
+    ASSERT_TRUE(image.AdoptPixels(std::move(decoded), 2, 2));
+    EXPECT_EQ(image.GetPixels(), storage);
+    EXPECT_FALSE(image.IsPalettised());
+    EXPECT_EQ(image.GetBitsChangedCount(), count + 1);
+    EXPECT_EQ(image.GetPixels()[4], MemoryImage::kGuardWord);
+    EXPECT_TRUE(image.HasTransparency());
+    EXPECT_TRUE(image.HasAlpha());
+    // A size that does not match the array, or one past the limits, changes nothing.
+    for (const auto& [width, height] :
+         {std::pair{3, 2}, std::pair{-4, -1}, std::pair{1 << 20, 4}}) {
+        std::vector<uint32_t> wrong(4, 0xFFFFFFFF);
+        EXPECT_FALSE(image.AdoptPixels(std::move(wrong), width, height)) << width << "x" << height;
+        EXPECT_EQ(wrong.size(), 4u);
+        EXPECT_EQ(image.GetWidth(), 2);
+        EXPECT_EQ(image.GetPixels()[1], 0x80000000u);
+    }
+}
+
 TEST(MemoryImageFlags, ForcedModeKeepsTheGivenFlags) {
     MemoryImage image = MakeImage(1, 1, {0x80FFFFFF});
     image.SetSurfaceMode(false, false);
