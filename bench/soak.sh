@@ -10,7 +10,11 @@
 # after the first sample, when LeakSanitizer reports a leak, or when a playback did not
 # reach the end screen. It runs at the priority it is started with: under load, fewer
 # playbacks fit in the hour.
-#   bench/soak.sh [SECONDS] [BUILD_DIR]
+#   bench/soak.sh [--no-sound] [SECONDS] [BUILD_DIR]
+# --no-sound plays with no sound device (see zubbos-soak --help): with sound, the real-time
+# audio thread beside the game at top speed makes every playback's allocation peaks
+# different, and a sanitizer's allocator, which keeps each size class's highest mark
+# resident, creeps up by them.
 # Without BUILD_DIR it configures and builds build-soak: LeakSanitizer alone
 # (-DZUBBOS_LEAK_CHECK=ON). Any build with the benchmarks also works: under ASan
 # (build-test) the allocator's own pools creep by a few MB an hour whatever the program
@@ -19,6 +23,11 @@
 #   BUILD_DIR/bench/zubbos-soak record tests/game/scripts bench/soak/three-levels.dmo
 set -u
 cd "$(dirname "$0")/.."
+sound=()
+if [ "${1:-}" = --no-sound ]; then
+    sound=(--no-sound)
+    shift
+fi
 seconds=${1:-3600}
 build=${2:-}
 interval=${SOAK_INTERVAL:-300}
@@ -38,7 +47,7 @@ log=$(mktemp -d /tmp/zubbos-soak-log-XXXXXX)
 # first playback, and zubbos-soak empties it after each one.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32:detect_leaks=1}
 # Its settings folder goes in the log folder, so that even a killed run leaves nothing else.
-TMPDIR=$log "$soak" play bench/soak/three-levels.dmo "$seconds" >"$log/runs.txt" 2>"$log/stderr.txt" &
+TMPDIR=$log "$soak" play "${sound[@]}" bench/soak/three-levels.dmo "$seconds" >"$log/runs.txt" 2>"$log/stderr.txt" &
 pid=$!
 started=$(date +%s)
 echo "soak: pid $pid, $seconds s, logs in $log"

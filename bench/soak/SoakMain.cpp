@@ -36,6 +36,7 @@ extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -43,7 +44,7 @@ namespace {
 constexpr Quilo::Tools::ToolInfo kTool = {
     "zubbos-soak",
     "usage: zubbos-soak record SCRIPTS_DIR OUT.dmo\n"
-    "       zubbos-soak play DEMO.dmo SECONDS",
+    "       zubbos-soak play [--no-sound] DEMO.dmo SECONDS",
     "Bench-only: the long-run memory soak of the game (bench/soak.sh runs it).\n"
     "\n"
     "  record SCRIPTS_DIR OUT.dmo  plays the title's start button and levels 1 to 3 with\n"
@@ -54,6 +55,9 @@ constexpr Quilo::Tools::ToolInfo kTool = {
     "                              allocator gave back its free memory, how it ended); the\n"
     "                              last one is closed when the time is up. The live heap\n"
     "                              is \"-\" under LeakSanitizer alone, which does not count it\n"
+    "  --no-sound                  play with no sound device: no songs are loaded and no\n"
+    "                              real-time audio thread runs beside the game, so every\n"
+    "                              playback allocates exactly alike\n"
     "\n"
     "Run it in the folder holding the game data (main.pak and Data/). Settings, caches and\n"
     "the one-copy lock go to a temporary folder of its own, in $TMPDIR (or /tmp).\n"
@@ -242,13 +246,21 @@ RunEnd RunOnce(const std::string& demo, std::vector<std::vector<ScriptEvent>> sc
 
 int main(int argc, char** argv) {
     if (const auto code = Quilo::Tools::AnswerHelpOrVersion(kTool, argc, argv)) return *code;
-    if (const auto code = Quilo::Tools::RefuseUnknownOptions(kTool, argc, argv)) return *code;
+    if (const auto code = Quilo::Tools::RefuseUnknownOptions(kTool, argc, argv, {"--no-sound"}))
+        return *code;
+    std::vector<char*> arguments(argv, argv + argc);
+    const bool noSound = std::erase_if(arguments, [](const char* argument) {
+                             return std::string_view(argument) == "--no-sound";
+                         }) > 0;
+    argc = int(arguments.size());
+    argv = arguments.data();
     const std::string command = argc > 1 ? argv[1] : "";
     const bool record = command == "record" && argc == 4;
     const bool play = command == "play" && argc == 4;
     if (!record && !play) return Quilo::Tools::UsageError(kTool, "expected record or play");
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No such driver: the game then runs without sound, as on a machine with no device.
+    setenv("SDL_AUDIODRIVER", noSound ? "none" : "dummy", 1);
     const std::filesystem::path userFolders = PrivateUserFolders();
     if (userFolders.empty()) {
         std::perror("zubbos-soak: temporary folder");
