@@ -108,7 +108,8 @@ MemoryImage::~MemoryImage() {
 
 bool MemoryImage::AllocateBits() {
     const size_t pixelCount = size_t(width_) * size_t(height_);
-    bits_.assign(pixelCount + 1, 0);
+    // A fresh array: assigning into the old one would keep a larger image's capacity.
+    bits_ = std::vector<uint32_t>(pixelCount + 1, 0);
     bits_[pixelCount] = kGuardWord;
     return true;
 }
