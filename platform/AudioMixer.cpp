@@ -82,9 +82,9 @@ struct StreamFeed {
     std::atomic<uint64_t> read{0};
     std::atomic<bool> ended{false};
     std::atomic<bool> looping{false};
-    std::atomic<bool> played{false};
-    // Under `lock`: the source position of the next decoded frame, a seek the feeder still
-    // has to make, and the kept first frames.
+    // Under `lock`: whether the stream has ever been played, the source position of the
+    // next decoded frame, a seek the feeder still has to make, and the kept first frames.
+    bool played = false;
     uint64_t sourceFrame = 0;
     uint64_t pendingSeek = kNoSeek;
     std::vector<int16_t> head;
@@ -105,7 +105,7 @@ struct StreamFeed {
         if (ended.load()) return false;
         const uint64_t at = written.load(std::memory_order_relaxed);
         const auto used = static_cast<size_t>(at - read.load(std::memory_order_acquire));
-        const size_t depth = played.load() ? kStreamRingFrames : kHeadFrames;
+        const size_t depth = played ? kStreamRingFrames : kHeadFrames;
         if (used >= depth) return false;
         const size_t offset = static_cast<size_t>(at % kStreamRingFrames);
         const size_t want = std::min({depth - used, kStreamRingFrames - offset, kFeedChunkFrames});
@@ -467,7 +467,7 @@ bool AudioMixer::Play(VoiceId voice, bool looping) {
     if (feed) {
         feedGuard = std::unique_lock(feed->lock);
         feed->looping.store(looping);
-        feed->played.store(true);
+        feed->played = true;
     }
     std::lock_guard guard(impl->voiceLock);
     Voice* v = impl->Find(voice);
