@@ -23,7 +23,7 @@ class SettingsStore {
     // A store backed by `filePath` (nothing is read until Load).
     explicit SettingsStore(std::string filePath) : filePath_(std::move(filePath)) {}
 
-    // The file for a registry-style key such as "Tolbrek\\Zubbos3", under the user's
+    // The file for a registry-style key such as "Company\\Product", under the user's
     // configuration folder; empty when no home folder is known or the key is empty.
     static std::string DefaultPathFor(const std::string& registryKey);
 

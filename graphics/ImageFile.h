@@ -1,9 +1,9 @@
-// Image files: turning a picture name such as "Data/Gfx/Ring" into 32-bit ARGB pixels, and
+// Image files: turning a picture name such as "pictures/Card" into 32-bit ARGB pixels, and
 // writing pixels back out as PNG or JPEG.
 //
 // ReadImageFile tries, in order, NAME.tga, .jpg, .png, .gif, .j2k and .jp2 (only the type
 // of the name's own extension when it has one) and, when asked, merges a greyscale alpha
-// companion ("Data/Gfx/_Ring" or "Data/Gfx/Ring_") into the colour image. Every read goes
+// companion ("pictures/_Card" or "pictures/Card_") into the colour image. Every read goes
 // through the file-access layer (files/PakInterface.h), so pictures may come from a pak
 // archive or from loose files.
 //
