@@ -1,0 +1,104 @@
+# The framework as a library for other games. `cmake --install BUILD --component dev`
+# puts under the prefix:
+#   include/zubbos/<layer>/...        the public headers (cmake/PublicHeaders.cmake)
+#   lib/libzubbos_<layer>.a           the five layers, lowest first: platform, files,
+#                                     graphics, audio, framework
+#   lib/cmake/Zubbos/                 ZubbosConfig.cmake, its version file and the imported
+#                                     targets Zubbos::platform ... Zubbos::framework, each
+#                                     bringing the layers below it and their libraries
+#   lib/pkgconfig/zubbos-framework.pc the same for builds without CMake
+# `cpack -G DEB` makes the libzubbos-dev package of them beside the game's.
+include(CMakePackageConfigHelpers)
+
+set(ZUBBOS_LAYERS platform files graphics audio framework)
+
+# What a game includes itself, by file name (wherever the file lives in the layers); the
+# headers these include become public with them.
+set(ZUBBOS_PUBLIC_HEADERS
+    # The application object, widgets, buttons, text fields and dialogs.
+    ZurerEzaBase.h Widget.h WidgetContainer.h WidgetManager.h WidgetFlags.h ButtonWidget.h
+    ButtonListener.h TextField.h Dialog.h DialogButton.h DialogListener.h
+    # What a game's main calls before the application object exists; demo and settings files.
+    CrashReporter.h CrashWindow.h DataFolder.h DemoFile.h SettingsStore.h
+    # Drawing, pictures and fonts.
+    Graphics.h Image.h MemoryImage.h DDImage.h DDInterface.h Color.h Rect.h Geometry.h
+    DrawMode.h Font.h ImageFont.h FontData.h SysFont.h ImageFile.h StandaloneFontHost.h
+    # Sound effects and music.
+    SoundManager.h SoundInstance.h MusicInterface.h
+    # Pak archives, and writing files safely.
+    PakInterface.h PakFormat.h AtomicFile.h
+    # Time, keys, message boxes and folders.
+    Clock.h FakeClock.h VirtualKeys.h MessageBox.h WindowMessage.h ProgramFolder.h
+    AppDataFolder.h)
+
+# The staged copy of the public headers (also what the API reference is made from).
+set(ZUBBOS_STAGED_HEADERS ${CMAKE_BINARY_DIR}/public)
+set(layerHeaderGlobs)
+foreach(layer ${ZUBBOS_LAYERS})
+  list(APPEND layerHeaderGlobs ${CMAKE_SOURCE_DIR}/${layer}/*.h)
+endforeach()
+file(GLOB_RECURSE layerHeaders CONFIGURE_DEPENDS ${layerHeaderGlobs})
+list(JOIN ZUBBOS_LAYERS "," layerArgument)
+list(JOIN ZUBBOS_PUBLIC_HEADERS "," entryArgument)
+add_custom_command(
+  OUTPUT ${ZUBBOS_STAGED_HEADERS}/public-headers.txt
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DOUT=${ZUBBOS_STAGED_HEADERS}
+          -DLAYERS=${layerArgument} -DENTRIES=${entryArgument}
+          -P ${CMAKE_SOURCE_DIR}/cmake/PublicHeaders.cmake
+  DEPENDS ${layerHeaders} ${CMAKE_SOURCE_DIR}/cmake/PublicHeaders.cmake
+  COMMENT "Staging the framework's public headers"
+  VERBATIM)
+add_custom_target(zubbos_public_headers ALL DEPENDS ${ZUBBOS_STAGED_HEADERS}/public-headers.txt)
+
+# A sanitized framework needs its sanitizer's run-time in every program linked with it.
+set(sanitizerLinkOptions)
+if(ZUBBOS_SANITIZE)
+  set(sanitizerLinkOptions -fsanitize=address,undefined)
+elseif(ZUBBOS_LEAK_CHECK)
+  set(sanitizerLinkOptions -fsanitize=leak)
+endif()
+
+set(layerTargets)
+foreach(layer ${ZUBBOS_LAYERS})
+  set(target zubbos_${layer})
+  list(APPEND layerTargets ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${layer})
+  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+endforeach()
+if(sanitizerLinkOptions)
+  target_link_options(zubbos_platform INTERFACE $<INSTALL_INTERFACE:${sanitizerLinkOptions}>)
+endif()
+
+install(TARGETS ${layerTargets} EXPORT ZubbosTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+install(DIRECTORY ${ZUBBOS_STAGED_HEADERS}/zubbos DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        COMPONENT dev)
+
+set(ZUBBOS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zubbos)
+install(EXPORT ZubbosTargets NAMESPACE Zubbos:: DESTINATION ${ZUBBOS_CMAKE_DIR} COMPONENT dev)
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/ZubbosConfig.cmake.in
+                              ${CMAKE_BINARY_DIR}/cmake-package/ZubbosConfig.cmake
+                              INSTALL_DESTINATION ${ZUBBOS_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/cmake-package/ZubbosConfigVersion.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/cmake-package/ZubbosConfig.cmake
+              ${CMAKE_BINARY_DIR}/cmake-package/ZubbosConfigVersion.cmake
+        DESTINATION ${ZUBBOS_CMAKE_DIR} COMPONENT dev)
+
+# The pkg-config file finds its prefix from its own place, so a moved install still works.
+set(pkgconfigDir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH ZUBBOS_PC_PREFIX_FROM_PCDIR /${pkgconfigDir} /)
+string(REGEX REPLACE "/$" "" ZUBBOS_PC_PREFIX_FROM_PCDIR "${ZUBBOS_PC_PREFIX_FROM_PCDIR}")
+list(JOIN sanitizerLinkOptions " " ZUBBOS_PC_EXTRA_LIBS)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/zubbos-framework.pc.in
+               ${CMAKE_BINARY_DIR}/cmake-package/zubbos-framework.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/cmake-package/zubbos-framework.pc DESTINATION ${pkgconfigDir}
+        COMPONENT dev)
+
+# Two Debian packages: `cpack -G DEB` makes the game's, of everything installed without a
+# component, and `cpack -G DEB -D ZUBBOS_DEV_PACKAGE=ON` makes libzubbos-dev of the dev
+# component (cmake/PackageDev.cmake, which cpack reads after the game's settings).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
+set(CPACK_ZUBBOS_DEV_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};dev;/")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageDev.cmake)
