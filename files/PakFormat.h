@@ -21,20 +21,20 @@ namespace Quilo {
 inline constexpr uint8_t kPakMask = 0xF7;
 inline constexpr uint32_t kPakMagic = 0xBAC04AC0;
 inline constexpr uint8_t kPakEndOfTable = 0x80;
-
+// One file for BuildPakArchive or WritePakArchive to store.
 struct PakWriterEntry {
     std::string name;      // as stored: a relative path with backslashes
     uint64_t fileTime = 0; // 100-ns intervals since 1601-01-01
     std::vector<uint8_t> contents;
 };
-
+// One record of an archive's table: a stored file's name, time and place.
 struct PakTableEntry {
     std::string name;
     uint64_t fileTime = 0;
     uint64_t start = 0; // offset of the (masked) data in the archive
     uint64_t size = 0;
 };
-
+// An archive's table of files, as ReadPakTable finds it.
 struct PakTable {
     std::vector<PakTableEntry> entries; // in table order
     bool complete = false;              // the end of the table was found and every record is backed

@@ -50,7 +50,7 @@ struct PakFindData {
 };
 
 struct PakSearch;
-
+// The file access behind the Pak* functions, from an archive or the file system.
 class PakInterfaceBase {
   public:
     virtual ~PakInterfaceBase() = default;
@@ -135,7 +135,7 @@ bool PakEof(PakFile* file);
 PakSearch* PakFindFirstFile(const std::string& pattern, PakFindData* findData);
 bool PakFindNextFile(PakSearch* search, PakFindData* findData);
 void PakFindClose(PakSearch* search);
-
+// Closes a PakFile handle (the deleter of PakFileHandle).
 struct PakFileCloser {
     void operator()(PakFile* file) const { PakClose(file); }
 };

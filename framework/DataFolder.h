@@ -11,7 +11,7 @@ namespace Quilo {
 
 // True when folder holds the game data: the archive "main.pak" or a "Data" folder.
 bool HoldsGameData(const std::string& folder);
-
+// What FindDataFolder found: where the data is, and every place looked in.
 struct DataFolderSearch {
     std::string found;                 // the first candidate holding the data, or empty
     std::vector<std::string> lookedIn; // every folder looked in, in order

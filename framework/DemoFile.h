@@ -21,7 +21,7 @@ inline constexpr uint32_t kDemoMagic = 0x42BEEF78;
 inline constexpr uint32_t kDemoFileVersion = 2;
 // The version string is cut to this many bytes when read.
 inline constexpr size_t kDemoVersionLimit = 255;
-
+// A named point of a demo (an update count), listed by the playback's "Marker List".
 struct DemoMarker {
     std::string name;
     int32_t updateCount = 0;

@@ -15,7 +15,7 @@
 namespace Quilo {
 
 class Font;
-
+// Hears a TextField's Return (TextEntered) and Escape (TextCancelled), by field id.
 class TextFieldListener {
   public:
     virtual ~TextFieldListener() = default;

@@ -18,7 +18,7 @@
 namespace Quilo {
 
 class Image;
-
+// Margins inside a rectangle, in pixels.
 struct Insets {
     int left = 0;
     int top = 0;

@@ -15,7 +15,7 @@ inline constexpr int kMouseBit = 16;
 inline constexpr int kFocusBit = 32;
 inline constexpr int kDefaultWidgetBits =
     kUpdateBit | kDrawBit | kClipBit | kMouseBit | kFocusBit; // 61
-
+// A change of widget flag bits: bits added, then bits removed.
 struct FlagsMod {
     int addFlags = 0;
     int removeFlags = 0;
@@ -26,7 +26,7 @@ struct FlagsMod {
 
 // Below a modal widget, mouse and focus are taken away.
 inline constexpr FlagsMod kDefaultBelowModalMod{0, kMouseBit | kFocusBit};
-
+// The flags in force during one walk of the widget tree, above and below the modal base.
 struct FlagWalkState {
     int upperBits = kDefaultWidgetBits; // flags at or above the base modal widget
     int lowerBits = kDefaultWidgetBits; // flags below it

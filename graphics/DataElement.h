@@ -20,7 +20,7 @@ class DataElement {
   private:
     bool isList_;
 };
-
+// A single token of the descriptor language, kept exactly as written.
 class SingleDataElement final : public DataElement {
   public:
     explicit SingleDataElement(std::string text) : DataElement(false), text_(std::move(text)) {}
@@ -31,7 +31,7 @@ class SingleDataElement final : public DataElement {
   private:
     std::string text_;
 };
-
+// A parenthesised list of descriptor elements, which it owns.
 class ListDataElement final : public DataElement {
   public:
     ListDataElement() : DataElement(true) {}

@@ -27,7 +27,7 @@ namespace Quilo {
 class FontHost;
 class FontData;
 class MemoryImage;
-
+// One character of a font layer: its glyph's rectangle, offset, width and kerning.
 struct FontCharData {
     Rect imageRect;
     int offsetX = 0;
@@ -37,7 +37,7 @@ struct FontCharData {
     int width = 0;
     int order = 0;
 };
-
+// One layer a font descriptor defines: glyph sheet, characters, metrics, colours, tags.
 struct DefinedLayer {
     FontData* owner = nullptr;
     std::vector<std::string> requiredTags;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 namespace Quilo {
-
+// A point in floating-point pixel coordinates.
 struct PointF {
     float x = 0;
     float y = 0;

@@ -19,7 +19,7 @@ namespace Quilo {
 
 class Font;
 class Image;
-
+// What PushState saves and PopState restores of a Graphics' settings.
 struct GraphicsState {
     Image* destImage = nullptr; // never null once a Graphics is made
     float transX = 0;

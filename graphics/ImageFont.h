@@ -23,7 +23,7 @@ namespace Quilo {
 
 class FontHost;
 class MemoryImage;
-
+// A font layer chosen for the current point size and tags, its sheet scaled to that size.
 struct ActiveFontLayer {
     ActiveFontLayer() = default;
     // A scaled sheet owned by the layer is copied, so copies never share mutable pixels.

@@ -16,7 +16,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace Quilo {
-
+// Who the 3-D device is: SDL's back end, the driver's vendor and renderer strings.
 struct GpuIdentity {
     std::string renderer; // SDL's name for its back end ("opengl", "software", ...)
     std::string vendor;   // the driver's vendor string, empty when it has none
@@ -30,7 +30,7 @@ enum class GpuBlend {
     Alpha,    // colour * alpha + target * (1 - alpha); the target's alpha stays
     Additive, // target + colour * alpha, clamped; the target's alpha stays
 };
-
+// One corner of a textured triangle: position, colour and texture coordinates.
 struct GpuVertex {
     float x = 0;
     float y = 0;
@@ -38,7 +38,7 @@ struct GpuVertex {
     float u = 0;
     float v = 0;
 };
-
+// Destroys an SDL texture (the deleter of GpuTexture).
 struct GpuTextureDeleter {
     void operator()(SDL_Texture* texture) const;
 };
