@@ -27,6 +27,9 @@ void ZurerEzaBase::SetHardwareAcceleration(bool on, bool reinit) {
     accelerationSwitched_ = true;
     display_->SetAccelerationEnabled(on);
     if (!reinit) return;
+    // The old route's textures and caches would only hold memory: the images are
+    // brought back into their chosen form for the new route below.
+    DropAllExtraCaches();
     widgetManager_->SetScreenImage(nullptr);
     if (SetupDisplay() != 0) {
         if (!on) {
@@ -41,6 +44,12 @@ void ZurerEzaBase::SetHardwareAcceleration(bool on, bool reinit) {
     }
     ReinitialiseImages();
     widgetManager_->SetScreenImage(&display_->GetScreenImage());
+    widgetManager_->InvalidateAll();
+}
+
+void ZurerEzaBase::SetAlphaOff(bool off) {
+    if (!display_ || display_->IsAlphaOff() == off) return;
+    display_->SetAlphaOff(off);
     widgetManager_->InvalidateAll();
 }
 

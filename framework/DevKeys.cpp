@@ -3,22 +3,25 @@
 // single steps and slow motion (F10, Shift+F10, Ctrl+F10), screenshots (F11), image dump
 // (Shift+F11) and a check of the font descriptors (Alt+R).
 #include "audio/SoundManager.h"
+#include "files/PakInterface.h"
 #include "framework/FpsDisplay.h"
 #include "framework/ImageReport.h"
 #include "framework/ImageSet.h"
 #include "framework/PerfTimer.h"
 #include "framework/Screenshot.h"
+#include "framework/WindowDisplayAdapter.h"
 #include "framework/ZurerEzaBase.h"
 #include "graphics/DDInterface.h"
 #include "graphics/FontData.h"
 #include "graphics/MemoryImage.h"
 #include "platform/AppDataFolder.h"
+#include "platform/GpuDevice.h"
 #include "platform/VirtualKeys.h"
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
+#include <set>
 
 namespace Quilo {
 namespace {
@@ -146,23 +149,32 @@ std::string ZurerEzaBase::VideoStatsText() {
     size_t screenBytes = 0;
     if (const Image* screen = widgetManager_->GetScreenImage())
         screenBytes = size_t(screen->GetWidth()) * size_t(screen->GetHeight()) * 4;
+    const size_t textureBytes = display_ ? display_->TextureBytes() : 0;
+    // What the driver says is still free; "?" where it tells nothing (software drawing).
+    const int freeMb = displayWindow_ && displayWindow_->GetDevice()
+                           ? displayWindow_->GetDevice()->AvailableVideoMemoryMb()
+                           : -1;
+    const std::string freeKb = freeMb < 0 ? "?" : GroupThousands(size_t(freeMb) * 1024);
 
     char line[200];
+    // Recommended: the test passed without a warning (such as low video memory).
+    const char* verdict = !supported        ? "Unsupported"
+                          : warning.empty() ? "Recommended"
+                                            : "Supported";
     std::snprintf(line, sizeof line, "3D-Mode is %s (3D is %s on this system)\r\n\r\n",
-                  Is3DAccelerated() ? "ON" : "OFF", supported ? "Supported" : "Unsupported");
+                  Is3DAccelerated() ? "ON" : "OFF", verdict);
     std::string text = line;
     std::snprintf(line, sizeof line, "Num Images: %d\r\n", int(entries.size()));
     text += line;
     std::snprintf(line, sizeof line, "Num Sounds: %d\r\n",
                   soundManager_ ? soundManager_->CountSounds() : 0);
     text += line;
-    // A software display: its only video memory is the screen image.
+    // In use by this program (the screen and the textures) / still free.
     std::snprintf(line, sizeof line, "Video Memory: %s/%s KB\r\n",
-                  GroupThousands(screenBytes / 1024).c_str(),
-                  GroupThousands(screenBytes / 1024).c_str());
+                  GroupThousands((screenBytes + textureBytes) / 1024).c_str(), freeKb.c_str());
     text += line;
     std::snprintf(line, sizeof line, "Texture Memory: %s KB\r\n",
-                  GroupThousands(display_ ? display_->TextureBytes() / 1024 : 0).c_str());
+                  GroupThousands(textureBytes / 1024).c_str());
     text += line;
     for (size_t f = 0; f < counts.size(); ++f) {
         std::snprintf(line, sizeof line, "%s: %d - %s KB\r\n", kImageFormats[f], counts[f],
@@ -177,21 +189,35 @@ void ZurerEzaBase::ReinitialiseImages() {
     if (imageSet_) imageSet_->ForEach([](MemoryImage& image) { image.Reinitialise(); });
 }
 
+void ZurerEzaBase::DropAllNativeCopies() {
+    if (imageSet_) imageSet_->ForEach([](MemoryImage& image) { image.DropNativeCopy(); });
+}
+
+void ZurerEzaBase::DropAllExtraCaches() {
+    if (imageSet_) imageSet_->ForEach([](MemoryImage& image) { image.DropExtraCaches(); });
+}
+
 bool ZurerEzaBase::ReloadFontDescriptors() {
-    std::error_code error;
+    // Through the file layer: an installed game keeps its fonts in main.pak only. The
+    // layer lists archived entries first, then loose files, so a name may come twice.
+    std::set<std::string> names;
+    PakFindData found;
+    if (PakSearch* search = PakFindFirstFile(fontFolder + "/*.txt", &found)) {
+        do {
+            if (!(found.attributes & PakFindData::kDirectory)) names.insert(found.fileName);
+        } while (PakFindNextFile(search, &found));
+        PakFindClose(search);
+    }
     bool allLoaded = true;
-    int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(fontFolder, error)) {
-        if (entry.path().extension() != ".txt") continue;
+    for (const std::string& name : names) {
         FontData font;
         // Errors of the descriptor are shown through ShowError, with file and line.
-        font.Load(this, entry.path().string());
+        font.Load(this, fontFolder + "/" + name);
         allLoaded = font.IsInitialised() && allLoaded;
-        ++checked;
     }
-    std::fprintf(stderr, "Font descriptors in %s: %d read, %s\n", fontFolder.c_str(), checked,
-                 allLoaded ? "all good" : "with errors");
-    return allLoaded && checked > 0;
+    std::fprintf(stderr, "Font descriptors in %s: %d read, %s\n", fontFolder.c_str(),
+                 int(names.size()), allLoaded ? "all good" : "with errors");
+    return allLoaded && !names.empty();
 }
 
 } // namespace Quilo

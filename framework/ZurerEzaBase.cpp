@@ -261,6 +261,7 @@ void ZurerEzaBase::CreateMainWindow() {
 
 int ZurerEzaBase::SetupDisplay() {
     BeforeDisplayInit();
+    DropAllNativeCopies();
     const int result = int(display_->InitDisplay(*displayWindow_, isWindowed || playingDemo));
     if (DemoRecorder* recorder = Recorder()) {
         recorder->DisplayInit(updateCount, isWindowed, display_->GetRefreshRate());
@@ -489,10 +490,6 @@ std::string ZurerEzaBase::GetString(const std::string& key, const std::string& f
 
 void ZurerEzaBase::SetStringEntry(const std::string& key, const std::string& text) {
     strings_[key] = text;
-}
-
-bool ZurerEzaBase::SwallowSysChar(int ch) const {
-    return ch == '\r' || ch == 'r' || ch == 'R';
 }
 
 void ZurerEzaBase::DialogPressStarted(int dialogId, int buttonId) {

@@ -131,14 +131,11 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void OnCloseRequest() {}
     virtual void OnDisplayEvent() {}
     virtual bool VetoChangeDirectory(const std::string& path) { return (void)path, false; }
-    virtual bool CanRestore() const { return !disabled_; }
     // Another copy of the program is running: when single-instance is enforced, ask it
     // forward and end this one with code 0.
     virtual void OnAlreadyRunning();
     // A later copy asked this one forward (wParam 0): restore and raise the window.
     virtual void OnNotifyMessage(uint64_t wParam, int64_t lParam);
-    // Alt+Enter and Alt+R make no beep.
-    virtual bool SwallowSysChar(int ch) const;
     // Developer keys (after Ctrl+Alt+D); false when the key was not consumed.
     virtual bool DevKeyDown(int key);
     virtual bool DevKeyDownExtended(int key, bool ctrl, bool alt) {
@@ -161,11 +158,18 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // is retried without; one refusing software drawing ends the program
     // (framework/AppAcceleration.cpp).
     void SetHardwareAcceleration(bool on, bool reinit);
-    // Re-runs every font descriptor in fontFolder (errors through ShowError); true when
-    // all of them loaded.
+    // Re-runs every font descriptor in fontFolder, archived or loose (errors through
+    // ShowError); true when there were some and all of them loaded.
     virtual bool ReloadFontDescriptors();
     // Rebuilds every registered image's chosen memory form after a display re-init.
     virtual void ReinitialiseImages();
+    // Every registered image drops its copy in the display's pixel layout (getting its
+    // pixels back first when that copy was all it kept): SetupDisplay does it before the
+    // layout may change.
+    virtual void DropAllNativeCopies();
+    // Every registered image drops its derived caches and the device's texture of it:
+    // the acceleration switch does it before the drawing route changes.
+    virtual void DropAllExtraCaches();
     int fpsMode = 0; // 0 frames per second, 1 pointer position
     std::string fontFolder = "Data/fonts";
 
@@ -243,6 +247,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     void ChangeDisplayMode(bool windowed);
     void ChangeDisplayMode();
     bool Is3DAccelerated() const;
+    // Switches the display's alpha blending off (soft edges drawn hard) or back on, and
+    // has everything drawn again when that changed.
+    virtual void SetAlphaOff(bool off);
     // The 3-D capability test on the window's device, its outcome cached in the settings
     // under "Test3D" (framework/AppTest3D.cpp); true when acceleration may be used.
     bool Test3D(std::string& failureReason, std::string& warning);
@@ -561,7 +568,6 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool running_ = false;
     bool active_ = true;
     bool minimized_ = false;
-    bool disabled_ = false;
     bool hasFocus_ = true;
     bool mouseInside_ = false;
     bool debugKeys_ = false;

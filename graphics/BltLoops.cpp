@@ -29,6 +29,8 @@ uint32_t BlendPixel(BlendCase blend, uint32_t src, uint32_t dst, uint32_t color,
         return AddPixel(src, dst, sourceHasAlpha);
     case BlendCase::AdditiveTinted:
         return AddTintedPixel(src, color, dst, sourceHasAlpha);
+    case BlendCase::HardEdge:
+        return a >= 128 ? src | 0xFF000000u : dst;
     }
     return dst;
 }

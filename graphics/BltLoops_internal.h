@@ -17,9 +17,10 @@ enum class BlendCase {
     Tinted,         // any other colour
     Additive,       // additive, white colour
     AdditiveTinted, // additive, any other colour
+    HardEdge,       // white colour without blending: alpha 128 and up drawn opaque, the rest not
 };
 
-inline constexpr size_t kBlendCases = 6;
+inline constexpr size_t kBlendCases = 7;
 
 enum class SourceForm { Bits, Palette };
 inline constexpr size_t kSourceForms = 2;

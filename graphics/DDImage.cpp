@@ -1,6 +1,7 @@
 #include "graphics/DDImage.h"
 
 #include "graphics/BlitClip_internal.h"
+#include "graphics/DDInterface.h"
 #include "graphics/GpuDrawer.h"
 #include "graphics/LineWalk_internal.h"
 
@@ -129,6 +130,8 @@ bool DDImage::BltOnDevice(Image& src, int x, int y, const Rect& srcRect, const C
     if (!drawer) return false;
     source->SetDrawn(true);
     if (mode != DrawMode::Normal && mode != DrawMode::Additive) return true;
+    // Hard edges are drawn in software: the device always blends.
+    if (!mirrored && !BlendsAlpha() && mode == DrawMode::Normal) return false;
     detail::ClippedBlit clip;
     if (!detail::ClipBlit(srcRect, source->GetWidth(), source->GetHeight(), x, y, width_, height_,
                           mirrored, clip))
@@ -136,6 +139,10 @@ bool DDImage::BltOnDevice(Image& src, int x, int y, const Rect& srcRect, const C
     if (!drawer->Blt(*source, clip.to, clip.from, color, mode, mirrored)) return false;
     MarkDeviceDrew();
     return true;
+}
+
+bool DDImage::BlendsAlpha() const {
+    return !display_ || !display_->IsAlphaOff();
 }
 
 void DDImage::Blt(Image& src, int x, int y, const Rect& srcRect, const Color& color,

@@ -56,6 +56,10 @@ class DDImage : public MemoryImage {
                            const Rect& clipRect, const Color& color, DrawMode mode,
                            bool fastStretch) override;
 
+  protected:
+    // Not while the display has its alpha blending switched off.
+    bool BlendsAlpha() const override;
+
   private:
     // The drawer, when there is one that works and holds the current picture.
     GpuDrawer* ReadyDrawer();

@@ -95,6 +95,12 @@ class DDInterface : public NativeDisplay {
     // Milliseconds since the last frame was presented; -1 before the first.
     int64_t MillisecondsSinceRedraw() const;
 
+    // Alpha blending off: plain blits onto the screen image draw soft-edged pixels hard
+    // (graphics/DDImage.h), the look of a display too slow to blend. Takes effect at once;
+    // what was drawn stays until it is drawn again.
+    void SetAlphaOff(bool off) { alphaOff_ = off; }
+    bool IsAlphaOff() const { return alphaOff_; }
+
     // The acceleration switch; takes effect with the next InitDisplay.
     void SetAccelerationEnabled(bool on) { accelerationEnabled_ = on; }
     bool IsAccelerationEnabled() const { return accelerationEnabled_; }
@@ -147,6 +153,7 @@ class DDInterface : public NativeDisplay {
     std::recursive_mutex lock_;
     std::string lastError_;
     bool accelerationEnabled_ = false;
+    bool alphaOff_ = false;
     bool drawingProblems_ = false;
 };
 

@@ -36,7 +36,6 @@ struct GraphicsState {
     bool fastStretch = false;
     bool writeColoredString = true;
     bool linearBlend = false;
-    bool is3D = false;
 };
 
 class Graphics : private GraphicsState {

@@ -123,6 +123,11 @@ class MemoryImage : public Image {
                               const Rect& clipRect, const Color& color, DrawMode mode, float tx,
                               float ty, bool blend) override;
 
+  protected:
+    // False: plain white blits onto this image draw each source pixel fully or not at all
+    // (alpha 128 and up opaque), without blending.
+    virtual bool BlendsAlpha() const { return true; }
+
   private:
     bool AllocateBits();
     // Frees the pixel array itself, not only its contents.

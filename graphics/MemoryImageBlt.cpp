@@ -16,11 +16,12 @@ constexpr bool IsWhite(const Color& c) {
 
 // sourceOpaque: every source pixel has alpha 255, so both white-colour blends copy it.
 detail::BlendCase ChooseBlendCase(DrawMode mode, const Color& color, bool destHasAlpha,
-                                  bool sourceOpaque) {
+                                  bool sourceOpaque, bool blendsAlpha) {
     if (mode == DrawMode::Additive)
         return IsWhite(color) ? detail::BlendCase::Additive : detail::BlendCase::AdditiveTinted;
     if (!IsWhite(color)) return detail::BlendCase::Tinted;
     if (sourceOpaque) return detail::BlendCase::Copy;
+    if (!blendsAlpha) return detail::BlendCase::HardEdge;
     return destHasAlpha ? detail::BlendCase::WithAlpha : detail::BlendCase::OpaqueDest;
 }
 
@@ -73,7 +74,8 @@ void MemoryImage::Blt(Image& src, int x, int y, const Rect& srcRect, const Color
     // The flags tell the truth about the pixels only when no mode was forced on them.
     const bool sourceOpaque =
         !source->forcedMode_ && !source->hasAlpha_ && !source->hasTransparency_;
-    job.blend = ChooseBlendCase(mode, color, hasAlpha_ || hasTransparency_, sourceOpaque);
+    job.blend =
+        ChooseBlendCase(mode, color, hasAlpha_ || hasTransparency_, sourceOpaque, BlendsAlpha());
     job.color = color.ToPacked();
     job.sourceHasAlpha = source->hasAlpha_;
     detail::ChooseBltLoop(job)(job);

@@ -5,6 +5,7 @@
 #include "graphics/Capability3DTest.h"
 #include "graphics/DDInterface.h"
 #include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
 
 #include "../support/GpuWindow.h"
 #include "../support/ScratchFolder.h"
@@ -34,13 +35,14 @@ class AcceleratedApp : public ZurerEzaBase {
 
 // The outcome of the capability test as the cache keeps it for this machine's adapter, so
 // that the test can pretend that a software rasteriser passed.
-void CacheTest3D(SettingsStore& store, const std::string& adapter, bool passed) {
+void CacheTest3D(SettingsStore& store, const std::string& adapter, bool passed,
+                 const std::string& warning = "") {
     store.WriteInt("Test3D\\Version", 2);
     store.WriteInt("Test3D\\MinVidMemory", 6);
     store.WriteInt("Test3D\\RecVidMemory", 14);
     store.WriteString("Test3D\\DisplayGUID", adapter);
     store.WriteString("Test3D\\FailureReason", passed ? "" : "Unsupported video card: test");
-    store.WriteString("Test3D\\Warning", "");
+    store.WriteString("Test3D\\Warning", warning);
 }
 
 class AppAcceleration : public ::testing::Test {
@@ -90,6 +92,57 @@ TEST_F(AppAcceleration, TheSwitchFollowsTheCapabilityTestAndTheStoredChoice) {
         EXPECT_EQ(app.GetDisplay()->IsAccelerated(), c.accelerated) << name;
         EXPECT_EQ(app.Settings().ReadBool("Is3D").has_value(), c.keepsIs3D) << name;
     }
+}
+
+TEST_F(AppAcceleration, VideoStatsRecommendOnlyATestPassedWithoutWarning) {
+    if (adapter.empty()) return;
+    const struct {
+        bool passed;
+        const char* warning;
+        const char* verdict;
+    } cases[] = {
+        {true, "", "Recommended"},
+        {true, "Low video memory.", "Supported"},
+        {false, "", "Unsupported"},
+    };
+    for (const auto& c : cases) {
+        SettingsStore store(SettingsStore::DefaultPathFor(kKey));
+        CacheTest3D(store, adapter, c.passed, c.warning);
+        ASSERT_TRUE(store.Flush());
+        AcceleratedApp app(false);
+        ::testing::internal::CaptureStderr();
+        app.Init();
+        ::testing::internal::GetCapturedStderr();
+        const std::string stats = app.VideoStatsText();
+        EXPECT_NE(stats.find(std::string("(3D is ") + c.verdict + " on this system)"),
+                  std::string::npos)
+            << stats;
+        // The program's own use (the 160x120 screen, no textures in software), then
+        // what the driver says is free.
+        EXPECT_NE(stats.find("Video Memory: 75/"), std::string::npos) << stats;
+        EXPECT_EQ(stats.find("Video Memory: 75/75 KB"), std::string::npos) << stats;
+    }
+}
+
+// A purged image keeps only its copy in the display's layout; a new display may lay its
+// pixels out differently, so setting one up brings the image's own pixels back first.
+TEST_F(AppAcceleration, SettingUpTheDisplayDropsCopiesInTheOldLayout) {
+    if (adapter.empty()) return;
+    AcceleratedApp app(false);
+    ::testing::internal::CaptureStderr();
+    app.Init();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(app.GetDisplay(), nullptr);
+    MemoryImage image;
+    image.Create(2, 1);
+    image.GetPixels()[0] = 0xFF336699;
+    image.GetPixels()[1] = 0x80402010;
+    image.MarkPixelsChanged();
+    image.DropPixels();
+    ASSERT_TRUE(image.HasNativeCopy());
+    ASSERT_EQ(app.SetupDisplay(), 0);
+    EXPECT_FALSE(image.HasNativeCopy());
+    EXPECT_EQ(image.GetPixels()[0], 0xFF336699u);
 }
 
 TEST_F(AppAcceleration, SwitchingAtRunTimeKeepsDrawingAndPresenting) {

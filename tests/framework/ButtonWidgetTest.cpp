@@ -125,6 +125,20 @@ TEST_F(ButtonTest, BevelledLookUsesTheDefaultColours) {
         EXPECT_EQ(Pixel(p.x, p.y), p.pressed) << p.x << "," << p.y << " pressed";
 }
 
+// A button disabled while the pointer holds it down keeps its raised look: it no longer
+// answers, so it must not look as if it would.
+TEST_F(ButtonTest, DisabledButtonUnderAHeldPointerIsNotDrawnPressed) {
+    manager.MouseMoved(30, 20);
+    manager.MousePressed(30, 20, 1);
+    button.SetDisabled(true);
+    button.pressed = true; // still held, whatever the manager made of the press
+    button.hovered = true;
+    manager.PaintScreen();
+    EXPECT_EQ(Pixel(10, 10), 0xFFFFFFu) << "light outline of the raised button";
+    EXPECT_EQ(Pixel(48, 28), 0x000000u) << "dark lower-right bevel";
+    EXPECT_EQ(Pixel(11, 11), 0xD4D4D4u) << "no light upper-left bevel";
+}
+
 TEST_F(ButtonTest, LabelIsDrawnInTheLabelColour) {
     button.label = "OK";
     manager.PaintScreen();

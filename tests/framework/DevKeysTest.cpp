@@ -1,4 +1,6 @@
 #include "TestApp.h"
+#include "files/PakFormat.h"
+#include "files/PakInterface.h"
 #include "framework/FpsDisplay.h"
 #include "framework/ImageReport.h"
 #include "framework/Screenshot.h"
@@ -123,6 +125,32 @@ TEST(DevKeys, F3ShowsTheFrameRateInTheCorner) {
     EXPECT_EQ(app.fpsMode, 1);
     app.Press(kVkF3);
     EXPECT_EQ(app.GetFpsDisplay(), nullptr);
+}
+
+// An installed game keeps its fonts in main.pak only: Alt+R reads them from there as
+// well as loose, each name once.
+TEST(DevKeys, AltRReadsTheFontDescriptorsFromThePakAndLooseFiles) {
+    const testing::ScratchFolder scratch;
+    const auto text = [](const std::string& contents) {
+        return std::vector<uint8_t>(contents.begin(), contents.end());
+    };
+    ASSERT_TRUE(
+        WritePakArchive("main.pak", {{"Data\\fonts\\Packed.txt", 0, text("Define Size 12;")},
+                                     {"Data\\fonts\\Both.txt", 0, text("Define Size 9;")},
+                                     {"Data\\fonts\\Sheet.png", 0, text("png")}}));
+    std::filesystem::create_directories("Data/fonts");
+    std::ofstream("Data/fonts/Both.txt") << "Define Size 9;";
+    std::ofstream("Data/fonts/Loose.txt") << "Define Size 10;";
+    PakInterface pak;
+    ASSERT_TRUE(pak.MountArchive("main.pak"));
+
+    KeyApp app;
+    app.EnableDebugKeys();
+    ::testing::internal::CaptureStderr();
+    app.Chord({kVkMenu}, 'R');
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("Font descriptors in Data/fonts: 3 read, all good"), std::string::npos)
+        << printed;
 }
 
 TEST(FpsDisplay, CountsFramesPerSecondOrShowsThePointer) {

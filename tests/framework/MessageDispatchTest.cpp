@@ -183,11 +183,5 @@ TEST_F(MessageDispatchTest, MinimisingMutesAndRestoringRepaints) {
     EXPECT_TRUE(left.IsDirty());
 }
 
-TEST_F(MessageDispatchTest, SysCharsOfAltEnterAndAltRAreSwallowed) {
-    for (int ch : {'\r', 'r', 'R'})
-        EXPECT_TRUE(app.SwallowSysChar(ch));
-    EXPECT_FALSE(app.SwallowSysChar('x'));
-}
-
 } // namespace
 } // namespace Quilo

@@ -70,21 +70,47 @@ struct UrlApp : TestApp {
     }
 };
 
-TEST(OpenUrl, TheSamePendingAddressIsLaunchedOnce) {
-    const testing::ScratchFolder scratch;
+// An opener that only notes each address it is given in "launches.txt" (in the working
+// folder, a test's scratch folder); returns the program to use.
+std::string WriteLoggingOpener() {
     std::ofstream("opener.sh") << "#!/bin/sh\necho \"$1\" >> launches.txt\n";
     std::filesystem::permissions("opener.sh", std::filesystem::perms::owner_all);
+    return "./opener.sh";
+}
+
+std::string LoggedLaunches() {
+    std::ifstream in("launches.txt");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(OpenUrl, TheSamePendingAddressIsLaunchedOnce) {
+    const testing::ScratchFolder scratch;
     UrlApp app;
-    app.urlOpenerProgram = "./opener.sh";
+    app.urlOpenerProgram = WriteLoggingOpener();
     EXPECT_TRUE(app.OpenUrl("https://a.example/"));
     EXPECT_TRUE(app.OpenUrl("https://a.example/"));
     EXPECT_TRUE(app.IsUrlLaunchPending());
     app.TickFor(2000); // the opener ends well; the game is still active: still pending
     EXPECT_TRUE(app.OpenUrl("https://b.example/"));
     app.TickFor(2000);
-    std::ifstream in("launches.txt");
-    std::string launches((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(launches, "https://a.example/\nhttps://b.example/\n");
+    EXPECT_EQ(LoggedLaunches(), "https://a.example/\nhttps://b.example/\n");
+}
+
+// Once a launch has come to an end, asking for the same address again is a new launch:
+// only a pending one is not repeated.
+TEST(OpenUrl, ASettledAddressIsLaunchedAgain) {
+    const testing::ScratchFolder scratch;
+    UrlApp app;
+    app.urlOpenerProgram = WriteLoggingOpener();
+    for (int launch = 0; launch < 2; ++launch) {
+        EXPECT_TRUE(app.OpenUrl("https://a.example/"));
+        app.TickFor(2000); // the opener has ended; the game is active: still pending
+        app.Deliver(MessageType::ActivateApp, 0); // the browser took the front
+        EXPECT_FALSE(app.IsUrlLaunchPending());
+        app.Deliver(MessageType::ActivateApp, 1);
+    }
+    EXPECT_EQ(LoggedLaunches(), "https://a.example/\nhttps://a.example/\n");
+    EXPECT_EQ(app.events, "opened https://a.example/;opened https://a.example/;");
 }
 
 TEST(OpenUrl, MissingOpenerOrBadExitIsAFailure) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Quilo {
 namespace {
 
@@ -219,6 +221,34 @@ TEST(DDInterfaceCursor, WindowPointsMapOntoTheScaledPicture) {
     display.SetCursorImage(&cursor);
     ASSERT_TRUE(display.Redraw());
     EXPECT_NE(window.shown[3 * 8 + 7], withoutCursor[3 * 8 + 7]);
+}
+
+} // namespace
+} // namespace Quilo
+
+namespace Quilo {
+namespace {
+
+// With alpha blending off, plain blits onto the screen draw a soft edge hard: a source
+// pixel of alpha 128 and up fully, one below not at all. Other images still blend.
+TEST(DDInterfaceAlphaOff, PlainBlitsOntoTheScreenDrawSoftEdgesHard) {
+    MemoryImage sprite =
+        test::ImageOf(5, 1, {0x00FF0000, 0x7FFF0000, 0x80FF0000, 0xFEFF0000, 0xFFFF0000});
+    constexpr uint32_t kBackground = 0xFF0000FF;
+    const std::vector<uint32_t> hard{kBackground, kBackground, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000};
+    for (bool off : {false, true}) {
+        DDInterface display(5, 1);
+        display.SetAlphaOff(off);
+        DDImage& screen = display.GetScreenImage();
+        screen.Create(5, 1);
+        std::fill_n(screen.GetPixels(), 5, kBackground);
+        screen.MarkPixelsChanged();
+        screen.Blt(sprite, 0, 0, {0, 0, 5, 1}, kWhite, DrawMode::Normal);
+        MemoryImage other = FilledImage(5, 1, kBackground);
+        other.Blt(sprite, 0, 0, {0, 0, 5, 1}, kWhite, DrawMode::Normal);
+        EXPECT_EQ(PixelsOf(screen) == hard, off);
+        EXPECT_NE(PixelsOf(other), hard) << "an image of its own blends";
+    }
 }
 
 } // namespace

@@ -212,6 +212,40 @@ TEST(MemoryImageBlt, FastLoopsMatchTheGenericLoopPixelForPixel) {
     }
 }
 
+// Opaque rows of 256 pixels and more are copied whole; a source whose rows follow each
+// other without gaps must still land row by row in a destination of another width.
+TEST(MemoryImageBlt, WideOpaqueRowsLandInTheirOwnRows) {
+    struct Case {
+        int srcWidth, dstWidth, x, y;
+    };
+    const Case cases[] = {
+        {255, 300, 3, 1}, {256, 300, 0, 1}, {256, 256, 0, 0}, {300, 320, 7, 2}, {300, 300, 0, 1},
+    };
+    constexpr int kRows = 3;
+    for (const Case& c : cases) {
+        std::vector<uint32_t> rows(size_t(c.srcWidth) * kRows);
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+        MemoryImage src = ImageOf(c.srcWidth, kRows, rows);
+        constexpr uint32_t kBackground = 0xFF102030;
+        MemoryImage dst = FilledImage(c.dstWidth, kRows + 3, kBackground);
+        dst.Blt(src, c.x, c.y, {0, 0, c.srcWidth, kRows}, kWhite, DrawMode::Normal);
+        const std::vector<uint32_t> pixels = PixelsOf(dst);
+        int wrong = 0;
+        for (int y = 0; y < kRows + 3; ++y)
+            for (int x = 0; x < c.dstWidth; ++x) {
+                const int sx = x - c.x;
+                const int sy = y - c.y;
+                const bool inside = sx >= 0 && sx < c.srcWidth && sy >= 0 && sy < kRows;
+                const uint32_t expected =
+                    inside ? rows[size_t(sy) * size_t(c.srcWidth) + size_t(sx)] : kBackground;
+                wrong += pixels[size_t(y) * size_t(c.dstWidth) + size_t(x)] != expected;
+            }
+        EXPECT_EQ(wrong, 0) << c.srcWidth << " wide into " << c.dstWidth << " at " << c.x << ","
+                            << c.y;
+    }
+}
+
 TEST(MemoryImageStretchBlt, FilteredOneToOneCopiesAndUniformStaysUniform) {
     MemoryImage src = ImageOf(2, 2, {0xFF102030, 0x80405060, 0xFF708090, 0x00000000});
     MemoryImage same = FilledImage(2, 2, 0);

@@ -4,6 +4,7 @@
 #include "game/play/Tiles.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -190,4 +191,62 @@ TEST_F(TileRulesTest, SparklesRunEightStagesAndPuffsSix) {
     Run(11 * 2);
     EXPECT_FALSE(State().sparkles[0].active);
     EXPECT_EQ(State().sparkles[0].cel, 39);
+}
+
+// Every timed tile effect moves on one stage on exactly the frame after its period has
+// passed (period P: frame P + 1 after the last), through all its stages to its end.
+TEST_F(TileRulesTest, TimedEffectsAdvanceOnTheFrameAfterTheirPeriodToTheirEnd) {
+    struct Case {
+        const char* what;
+        int period;
+        std::function<void()> start;
+        std::function<int()> look; // the stage shown now
+        std::vector<int> stages;   // after each advance
+    };
+    const auto sparkleCel = [this] {
+        return State().sparkles[0].active ? State().sparkles[0].cel : -1;
+    };
+    const auto puffCel = [this] { return State().puffs[0].active ? State().puffs[0].cel : -1; };
+    const int block = SolidBlock(2);
+    const Case cases[] = {
+        {"sparkle",
+         10,
+         [this] {
+             State().sparkles[0] = {true, 64, 64, 0, 0};
+         },
+         sparkleCel,
+         {40, 41, 42, 43, 44, 45, 46, -1}},
+        {"puff",
+         10,
+         [this] {
+             State().puffs[0] = {true, 64, 64, 0, 0};
+         },
+         puffCel,
+         {71, 72, 73, 74, 75, -1}},
+        {"breaking block",
+         15,
+         [&] { SetTile(5, 5, block + 1); },
+         [this] { return Tile(5, 5); },
+         {block + 2, block + 3, block + 4, kTileFloor}},
+        {"used converter",
+         15,
+         [this] { SetTile(5, 5, kTileUsedConverter); },
+         [this] { return Tile(5, 5); },
+         {kTileUsedConverter + 1, kTileUsedConverter + 2, kTileUsedConverter + 3,
+          kTileUsedConverter + 4, kTileUsedConverter + 5, kTileUsedConverter + 6,
+          kTileUsedConverterLast, kTileFloor}},
+    };
+    for (const Case& c : cases) {
+        StartLevel(1);
+        EmptyRoom();
+        c.start();
+        int shown = c.look();
+        for (size_t stage = 0; stage < c.stages.size(); ++stage) {
+            Run(c.period);
+            EXPECT_EQ(c.look(), shown) << c.what << ": early at stage " << stage;
+            Run(1);
+            shown = c.look();
+            EXPECT_EQ(shown, c.stages[stage]) << c.what << ": stage " << stage;
+        }
+    }
 }

@@ -124,6 +124,25 @@ TEST(Master, BringsLoopsToLevelWithoutDcOrSeamAndEndsEffectsInSilence) {
     EXPECT_LT(soundmeter::TailPeak(View(effect), 0.05), 1e-4f);
 }
 
+// A lone full-scale click over a quiet hum is brought up with the hum to the effects'
+// loudness: the limiter must have its gain down by the time the click comes.
+TEST(Master, ALoneClickStaysUnderTheTruePeakCeiling) {
+    StereoBuffer effect(FramesFor(0.5));
+    for (std::size_t i = 0; i < effect.Frames(); ++i) {
+        const float hum = 0.01f * std::sin(float(i) * 0.05f);
+        effect.left[i] = hum;
+        effect.right[i] = hum;
+    }
+    const std::size_t click = effect.Frames() / 2;
+    effect.left[click] = 1.0f;
+    effect.right[click] = 1.0f;
+    Master(effect, {SoundKind::Effect});
+    // The limiter holds the true peak 1 dB under the decoded ceiling, leaving the encoder
+    // its headroom.
+    EXPECT_LE(soundmeter::TruePeak(View(effect), false),
+              std::pow(10.0f, (kDecodedCeilingDb - 1.0f) / 20.0f) * 1.001f);
+}
+
 TEST(Master, EncodingKeepsTheDecodedPeakUnderTheCeiling) {
     // A sound already at the ceiling: the encoder's overshoot has to be taken back.
     StereoBuffer chirp(FramesFor(0.5));

@@ -1,0 +1,87 @@
+// The system message box on an X server of the test's own: what it answers when the
+// player closes it with the window's close button instead of answering.
+#include "platform/MessageBox.h"
+
+#include "../support/PrivateDisplay.h"
+
+#include <gtest/gtest.h>
+// After the test framework: Xlib defines words such as None and Bool as macros.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace Quilo {
+namespace {
+
+// The first viewable window at the top of the display (on a display of our own, the
+// box), or 0.
+::Window FindShownWindow(Display* display) {
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// What a window manager sends when the close button of a window is clicked.
+bool CloseShownWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    bool sent = false;
+    for (int attempt = 0; attempt < 500 && !sent; ++attempt) {
+        if (const ::Window box = FindShownWindow(display)) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = box;
+            event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+            event.xclient.data.l[1] = CurrentTime;
+            sent = XSendEvent(display, box, False, NoEventMask, &event) != 0;
+            XFlush(display);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    XCloseDisplay(display);
+    return sent;
+}
+
+TEST(MessageBox, ClosedWithoutAButtonItAnswersTheRefusal) {
+    const testing::PrivateDisplay server;
+    if (!server.Ready()) GTEST_SKIP() << "needs Xvfb";
+    unsetenv("SDL_VIDEODRIVER");
+    struct Case {
+        MessageBoxButtons buttons;
+        MessageBoxAnswer answer;
+    };
+    const Case cases[] = {
+        {MessageBoxButtons::OkCancel, MessageBoxAnswer::Cancel},
+        {MessageBoxButtons::YesNo, MessageBoxAnswer::No},
+        {MessageBoxButtons::Ok, MessageBoxAnswer::Ok},
+    };
+    for (const Case& c : cases) {
+        bool closed = false;
+        std::thread closer([&closed] { closed = CloseShownWindow(); });
+        const MessageBoxAnswer answer = ShowMessageBox(MessageBoxKind::Information, c.buttons,
+                                                       "Question", "Close me.", nullptr);
+        closer.join();
+        ASSERT_TRUE(closed) << "no box came up";
+        EXPECT_EQ(answer, c.answer) << int(c.buttons);
+    }
+}
+
+} // namespace
+} // namespace Quilo
