@@ -6,13 +6,16 @@
 
 #include "framework/DemoDialogs.h"
 #include "framework/DemoFile.h"
+#include "framework/DemoFileNames.h"
 #include "framework/DemoPlayer.h"
 #include "framework/DemoRecorder.h"
+#include "framework/DemoWriter.h"
 
 #include "audio/SoundManager.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace Quilo {
 namespace {
@@ -27,8 +30,27 @@ constexpr size_t kMaxListedMarkers = 16;
 ZurerEzaBase::DemoState::DemoState() = default;
 ZurerEzaBase::DemoState::~DemoState() = default;
 
-void ZurerEzaBase::StartDemoRecording() {
+std::string ZurerEzaBase::StartDemoRecording() {
     demo_.recorder = std::make_unique<DemoRecorder>();
+    demo_.writer = std::make_unique<DemoWriter>();
+    demo_.saved = false;
+    DemoFile header;
+    header.loadTick = loadTick_;
+    header.version = productVersion;
+    header.markers = demo_.markers;
+    return demo_.writer->Open(demoFileName, header);
+}
+
+void ZurerEzaBase::WriteDemoSoFar() {
+    if (!recordingDemo || !demo_.recorder || !demo_.writer) return;
+    const std::string error = demo_.writer->Append(demo_.recorder->Stream(), updateCount);
+    // Said once: the writer keeps out of the file's way until the end of the run.
+    if (!error.empty()) {
+        std::fprintf(stderr,
+                     "%s: cannot write the recording to %s: %s; it is kept in memory and "
+                     "written at the end\n",
+                     title.c_str(), demo_.writer->UnfinishedPath().c_str(), error.c_str());
+    }
 }
 
 DemoRecorder* ZurerEzaBase::Recorder() {
@@ -41,7 +63,16 @@ bool ZurerEzaBase::ReplayingInput() const {
 
 std::string ZurerEzaBase::LoadDemo() {
     DemoFile file;
-    const std::string error = LoadDemoFile(demoFileName, productVersion, file);
+    std::string error = LoadDemoFile(demoFileName, productVersion, file);
+    // A recording that was killed left its file under the unfinished name.
+    const std::string unfinished = UnfinishedDemoName(demoFileName);
+    if (!error.empty() && !std::filesystem::exists(demoFileName) &&
+        std::filesystem::exists(unfinished)) {
+        error = LoadDemoFile(unfinished, productVersion, file);
+        if (error.empty())
+            std::fprintf(stderr, "%s: playing the unfinished recording %s\n", title.c_str(),
+                         unfinished.c_str());
+    }
     if (!error.empty()) return error;
     loadTick_ = file.loadTick;
     demo_.markers = std::move(file.markers);
@@ -52,13 +83,20 @@ std::string ZurerEzaBase::LoadDemo() {
 
 bool ZurerEzaBase::SaveDemo() {
     if (!recordingDemo || !demo_.recorder) return false;
-    DemoFile file;
-    file.loadTick = loadTick_;
-    file.version = productVersion;
-    file.markers = demo_.markers;
-    file.demoLength = updateCount;
-    file.commands = demo_.recorder->Stream();
-    return SaveDemoFile(demoFileName, file);
+    if (!demo_.writer) return demo_.saved;
+    const std::string error = demo_.writer->Finish(demo_.recorder->Stream(), updateCount);
+    demo_.saved = error.empty();
+    if (!demo_.saved) {
+        const std::string unfinished = demo_.writer->UnfinishedPath();
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(unfinished, missing);
+        const bool kept = !missing && size > 0;
+        std::fprintf(stderr, "%s: the demo could not be saved to %s: %s%s\n", title.c_str(),
+                     demoFileName.c_str(), error.c_str(),
+                     kept ? (" (what was written of it is in " + unfinished + ")").c_str() : "");
+    }
+    demo_.writer.reset();
+    return demo_.saved;
 }
 
 void ZurerEzaBase::SaveDemoAfterCrash() {
@@ -357,8 +395,19 @@ void ZurerEzaBase::ShowMarkerListDialog() {
 ZurerEzaBase::FastForward ZurerEzaBase::FastForwardDemo() {
     // An open dialog holds the playback where it is.
     if (DemoDialogOpen()) return FastForward::Off;
-    const bool targetAhead = updateCount < demo_.jumpTarget;
-    if (!playingDemo || !(targetAhead || demo_.runToEnd)) return FastForward::Off;
+    if (!playingDemo) return FastForward::Off;
+    // The file's own end is where its commands run out, whatever its header claims:
+    // past it the game runs live and there is nothing to hurry towards, except the one
+    // update a single step asks for.
+    const auto endAtTheFilesEnd = [this] {
+        if (ReplayingInput() || demo_.stepToNext) return;
+        demo_.runToEnd = false;
+        demo_.jumpTarget = std::min(demo_.jumpTarget, updateCount);
+    };
+    endAtTheFilesEnd();
+    // A fast-forward that has just reached its end still has its muting to undo.
+    const bool ahead = updateCount < demo_.jumpTarget || demo_.runToEnd;
+    if (!ahead && !demo_.fastForwardMuted) return FastForward::Off;
     if (!demo_.fastForwardMuted && !demo_.stepToNext) {
         Mute(true);
         demo_.fastForwardMuted = true;
@@ -366,7 +415,7 @@ ZurerEzaBase::FastForward ZurerEzaBase::FastForwardDemo() {
     // Once per process: the first fast-forward's draw comes a second after it began.
     if (demo_.lastFastDrawTick == 0) demo_.lastFastDrawTick = clock_.Ticks();
     while (!shuttingDown_) {
-        if (demo_.runToEnd && !ReplayingInput()) demo_.runToEnd = false;
+        endAtTheFilesEnd();
         if (updateCount >= demo_.jumpTarget && !demo_.runToEnd) break;
         DropUpdateBacklog();
         const int before = updateCount;
@@ -390,7 +439,9 @@ ZurerEzaBase::FastForward ZurerEzaBase::FastForwardDemo() {
 }
 
 std::string ZurerEzaBase::DemoTimeLeftText() const {
-    const int64_t ms = std::max<int64_t>(int64_t(demo_.length - updateCount) * frameTimeMs, 0);
+    // Once the commands have run out the playback is over, whatever the header claimed.
+    const int64_t updatesLeft = ReplayingInput() ? int64_t(demo_.length) - updateCount : 0;
+    const int64_t ms = std::max<int64_t>(updatesLeft * frameTimeMs, 0);
     const int64_t seconds = ms / 1000;
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),

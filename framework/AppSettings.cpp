@@ -219,12 +219,13 @@ void ZurerEzaBase::ParseCommandLine(const std::string& text) {
 
 namespace {
 
-// The number after "=" as the option gives it; 0 when missing or not a number.
-int OptionNumber(const std::string& value) {
+// The number after "=" (0 when there is none); nothing when the value is not a number.
+std::optional<int> OptionNumber(const std::string& value) {
+    if (value.empty()) return 0;
     char* end = nullptr;
     errno = 0;
     const long number = std::strtol(value.c_str(), &end, 10);
-    if (end == value.c_str() || errno != 0 || number < INT32_MIN || number > INT32_MAX) return 0;
+    if (*end != '\0' || errno != 0 || number < INT32_MIN || number > INT32_MAX) return std::nullopt;
     return int(number);
 }
 
@@ -241,13 +242,15 @@ void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::st
     } else if (name == "-demofile") {
         demoFileName = InAppDataFolder(value);
     } else if (name == "-recnum") {
-        const int keep = OptionNumber(value);
-        demoFileName = InAppDataFolder(NextRecordingName(demoPrefix, keep <= 0 ? 5 : keep));
+        const std::optional<int> keep = OptionNumber(value);
+        if (!keep) RefuseCommandLine(name + "=" + value + " (not a number)");
+        demoFileName = NextRecordingName(demoPrefix, *keep <= 0 ? 5 : *keep, appDataFolder_);
         recordingDemo = true;
         playingDemo = false;
     } else if (name == "-playnum") {
-        const int back = OptionNumber(value);
-        demoFileName = NewestRecordingName(demoPrefix, back <= 1 ? 1 : back);
+        const std::optional<int> back = OptionNumber(value);
+        if (!back) RefuseCommandLine(name + "=" + value + " (not a number)");
+        demoFileName = NewestRecordingName(demoPrefix, *back <= 1 ? 1 : *back, appDataFolder_);
         playingDemo = true;
         recordingDemo = false;
     } else if (name == "--fast-forward") {
@@ -266,11 +269,16 @@ void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::st
         std::printf("%s %s\n", productName.c_str(), productVersion.c_str());
         ExitImmediately(0);
     } else {
-        ShowError(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") +
-                  name);
-        // Not the system's "success": scripts that start us must see the mistake.
-        ExitImmediately(kExitBadCommandLine);
+        RefuseCommandLine(name);
     }
+}
+
+void ZurerEzaBase::RefuseCommandLine(const std::string& what) {
+    ShowError(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + what);
+    const std::string help = CommandLineHelp();
+    std::fprintf(stderr, "%s\n", help.substr(0, help.find('\n')).c_str());
+    // Not the system's "success": scripts that start us must see the mistake.
+    ExitImmediately(kExitBadCommandLine);
 }
 
 std::string ZurerEzaBase::CommandLineHelp() const {

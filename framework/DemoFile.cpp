@@ -1,21 +1,76 @@
 #include "framework/DemoFile.h"
 
-#include "files/AtomicFile.h"
+#include "framework/DemoWriter.h"
 #include "platform/MappedFile.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace Quilo {
 namespace {
 
 const char* const kInvalid = "Invalid demo file.";
 
-// No recording of ours comes near this; anything larger is not read into memory.
-constexpr size_t kMaxDemoFileBytes = size_t(256) << 20;
+// The least a marker takes in the block: an empty name's length and the update count.
+constexpr size_t kMinMarkerBytes = 2 + 4;
+
+// What is left of kDemoBudgetBytes while one file is read.
+class DemoBudget {
+  public:
+    bool Take(size_t bytes) {
+        if (bytes > left_) return false;
+        left_ -= bytes;
+        return true;
+    }
+
+  private:
+    size_t left_ = kDemoBudgetBytes;
+};
+
+// A file's text as the quoted literals of our messages write it: control characters,
+// quotes, backslashes and bytes beyond ASCII are escaped, so that nothing in a file can
+// move a terminal's cursor or forge a line of output.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\'':
+            out += "\\'";
+            break;
+        default:
+            if (byte < 0x20 || byte >= 0x7F) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\x%02X", byte);
+                out += code;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out;
+}
 
 } // namespace
 
 std::string ParseDemoFile(std::span<const uint8_t> bytes, const std::string& appVersion,
                           DemoFile& demo) {
-    if (bytes.size() > kMaxDemoFileBytes) return kInvalid;
+    DemoBudget budget;
     // The fixed part is read from a byte cursor; the blocks are bit buffers of their own.
     size_t at = 0;
     bool shortFile = false;
@@ -46,27 +101,39 @@ std::string ParseDemoFile(std::span<const uint8_t> bytes, const std::string& app
     if (shortFile) return kInvalid;
     parsed.version.assign(version.begin(), version.end());
     if (parsed.version != appVersion) {
-        return "This demo file appears to be for '" + parsed.version + "'";
+        return "This demo file appears to be for '" + Escaped(parsed.version) + "'";
     }
 
     if (parsed.fileVersion >= 2) {
         const size_t blockSize = number(4);
         const size_t remaining = bytes.size() - at;
         if (shortFile || remaining < 4 || blockSize >= remaining - 4) return kInvalid;
+        if (!budget.Take(blockSize)) return kInvalid;
         Buffer block(take(blockSize));
         const uint32_t count = block.ReadLong();
-        // Each marker takes at least six bytes, so a huge count ends with the block.
+        // No more markers than the block has room for, each paid for before it is made.
+        const size_t fitting = std::min<size_t>(count, blockSize / kMinMarkerBytes);
+        if (!budget.Take(fitting * sizeof(DemoMarker))) return kInvalid;
+        parsed.markers.reserve(fitting);
         for (uint32_t i = 0; i < count && !block.Overrun(); ++i) {
             DemoMarker marker;
             marker.name = block.ReadString();
-            marker.updateCount = int32_t(block.ReadLong());
-            if (!block.Overrun()) parsed.markers.push_back(std::move(marker));
+            const uint32_t updateCount = block.ReadLong();
+            if (block.Overrun()) break;
+            // An update count past the largest a run can reach is no marker of a run.
+            if (updateCount > uint32_t(INT32_MAX) || !budget.Take(marker.name.size()))
+                return kInvalid;
+            marker.updateCount = int32_t(updateCount);
+            parsed.markers.push_back(std::move(marker));
         }
         if (block.Overrun()) return kInvalid;
     }
 
-    parsed.demoLength = int32_t(number(4));
-    if (shortFile || at >= bytes.size()) return kInvalid;
+    // Taken as the unsigned count it is: more updates than a run can count is no run.
+    const uint32_t demoLength = number(4);
+    if (shortFile || at >= bytes.size() || demoLength > uint32_t(INT32_MAX)) return kInvalid;
+    parsed.demoLength = int32_t(demoLength);
+    if (!budget.Take(bytes.size() - at)) return kInvalid;
     parsed.commands = Buffer(bytes.subspan(at));
     demo = std::move(parsed);
     return {};
@@ -78,7 +145,7 @@ std::string LoadDemoFile(const std::string& path, const std::string& appVersion,
     return ParseDemoFile(file->Bytes(), appVersion, demo);
 }
 
-std::vector<uint8_t> SerializeDemoFile(const DemoFile& demo) {
+std::vector<uint8_t> SerializeDemoHeader(const DemoFile& demo) {
     Buffer markers;
     markers.WriteLong(uint32_t(demo.markers.size()));
     for (const DemoMarker& marker : demo.markers) {
@@ -92,17 +159,22 @@ std::vector<uint8_t> SerializeDemoFile(const DemoFile& demo) {
     out.WriteString(demo.version);
     out.WriteLong(uint32_t(markers.Bytes().size()));
     out.WriteBytes(markers.Bytes());
-    out.WriteLong(uint32_t(demo.demoLength));
-    out.WriteBytes(demo.commands.Bytes());
     return out.Bytes();
 }
 
-bool SaveDemoFile(const std::string& path, const DemoFile& demo) {
-    const std::vector<uint8_t> bytes = SerializeDemoFile(demo);
-    AtomicFile file(path);
-    if (!file.Stream()) return false;
-    std::fwrite(bytes.data(), 1, bytes.size(), file.Stream());
-    return file.Commit();
+std::vector<uint8_t> SerializeDemoFile(const DemoFile& demo) {
+    std::vector<uint8_t> bytes = SerializeDemoHeader(demo);
+    Buffer rest;
+    rest.WriteLong(uint32_t(demo.demoLength));
+    rest.WriteBytes(demo.commands.Bytes());
+    bytes.insert(bytes.end(), rest.Bytes().begin(), rest.Bytes().end());
+    return bytes;
+}
+
+std::string SaveDemoFile(const std::string& path, const DemoFile& demo) {
+    DemoWriter writer;
+    if (std::string error = writer.Open(path, demo); !error.empty()) return error;
+    return writer.Finish(demo.commands, demo.demoLength);
 }
 
 } // namespace Quilo

@@ -5,7 +5,7 @@
 //
 // Every file is hostile: LoadDemoFile opens regular files only, bounds every length by
 // what the file holds and answers with the exact message the player is shown. SaveDemoFile
-// replaces the file atomically and reports failure by returning false.
+// replaces the file atomically, only when it is a regular file, and says why it failed.
 #pragma once
 
 #include "framework/Buffer.h"
@@ -21,6 +21,11 @@ inline constexpr uint32_t kDemoMagic = 0x42BEEF78;
 inline constexpr uint32_t kDemoFileVersion = 2;
 // The version string is cut to this many bytes when read.
 inline constexpr size_t kDemoVersionLimit = 255;
+// All a demo may take in memory once read, its marker block, markers and command stream
+// together; a file that needs more is refused before any of it is allocated. Hours of a
+// player's input fit many times over.
+inline constexpr size_t kDemoBudgetBytes = size_t(64) << 20;
+
 // A named point of a demo (an update count), listed by the playback's "Marker List".
 struct DemoMarker {
     std::string name;
@@ -40,13 +45,17 @@ struct DemoFile {
 };
 
 // "" on success, else the message for the player: "Invalid demo file." or
-// "This demo file appears to be for '<version>'".
+// "This demo file appears to be for '<version>'" (the file's version escaped as our quoted
+// literals are). A length or marker beyond the largest update count is invalid.
 std::string ParseDemoFile(std::span<const uint8_t> bytes, const std::string& appVersion,
                           DemoFile& demo);
 // As ParseDemoFile, plus "Demo file not found: <path>" when it cannot be opened.
 std::string LoadDemoFile(const std::string& path, const std::string& appVersion, DemoFile& demo);
 
+// Everything before the demo length: magic, versions, load tick, marker block.
+std::vector<uint8_t> SerializeDemoHeader(const DemoFile& demo);
 std::vector<uint8_t> SerializeDemoFile(const DemoFile& demo);
-bool SaveDemoFile(const std::string& path, const DemoFile& demo);
+// Writes the whole file at once (framework/DemoWriter.h); "" or why it could not.
+std::string SaveDemoFile(const std::string& path, const DemoFile& demo);
 
 } // namespace Quilo

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <dirent.h>
-#include <memory>
+#include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 namespace Quilo {
@@ -12,11 +11,9 @@ namespace {
 
 constexpr std::string_view kDemoExtension = ".dmo";
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-
 bool ParseNumberedName(std::string_view name, std::string_view prefix, int& number) {
+    if (name.ends_with(kUnfinishedDemoSuffix))
+        name.remove_suffix(std::string_view(kUnfinishedDemoSuffix).size());
     if (name.size() <= prefix.size() + kDemoExtension.size()) return false;
     if (name.substr(0, prefix.size()) != prefix || !name.ends_with(kDemoExtension)) return false;
     const std::string_view digits =
@@ -29,13 +26,16 @@ bool ParseNumberedName(std::string_view name, std::string_view prefix, int& numb
 
 std::vector<int> NumberedDemoFiles(const std::string& prefix, const std::string& folder) {
     std::vector<int> numbers;
-    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
-    if (!dir) return numbers;
-    while (const dirent* entry = readdir(dir.get())) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end;
+         !error && it != end; it.increment(error)) {
         int number = 0;
-        if (ParseNumberedName(entry->d_name, prefix, number)) numbers.push_back(number);
+        if (ParseNumberedName(it->path().filename().string(), prefix, number))
+            numbers.push_back(number);
     }
     std::sort(numbers.begin(), numbers.end());
+    // A finished file and an unfinished one of the same number are one recording.
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
 }
 
@@ -43,18 +43,29 @@ std::string NumberedDemoName(const std::string& prefix, int number) {
     return prefix + std::to_string(number) + std::string(kDemoExtension);
 }
 
-std::string NextRecordingName(const std::string& prefix, int keep) {
-    const std::vector<int> numbers = NumberedDemoFiles(prefix);
-    if (!numbers.empty() && int(numbers.size()) >= keep) {
-        std::remove(NumberedDemoName(prefix, numbers.front()).c_str());
-    }
-    return NumberedDemoName(prefix, numbers.empty() ? 1 : numbers.back() + 1);
+std::string UnfinishedDemoName(const std::string& path) {
+    return path + kUnfinishedDemoSuffix;
 }
 
-std::string NewestRecordingName(const std::string& prefix, int back) {
-    const std::vector<int> numbers = NumberedDemoFiles(prefix);
+std::string NextRecordingName(const std::string& prefix, int keep, const std::string& folder) {
+    const std::vector<int> numbers = NumberedDemoFiles(prefix, folder);
+    if (!numbers.empty() && int(numbers.size()) >= keep) {
+        const std::string oldest = folder + NumberedDemoName(prefix, numbers.front());
+        std::error_code ignored;
+        std::filesystem::remove(oldest, ignored);
+        std::filesystem::remove(UnfinishedDemoName(oldest), ignored);
+    }
+    // Past the largest number there is none to count on to: that file is recorded anew.
+    int next = 1;
+    if (!numbers.empty()) next = numbers.back() == INT32_MAX ? INT32_MAX : numbers.back() + 1;
+    return folder + NumberedDemoName(prefix, next);
+}
+
+std::string NewestRecordingName(const std::string& prefix, int back, const std::string& folder) {
+    const std::vector<int> numbers = NumberedDemoFiles(prefix, folder);
     const int largest = numbers.empty() ? 0 : numbers.back();
-    return NumberedDemoName(prefix, largest - (back - 1));
+    const int64_t wanted = std::max<int64_t>(int64_t(largest) - (back - 1), INT32_MIN);
+    return folder + NumberedDemoName(prefix, int(wanted));
 }
 
 bool IsAbsolutePath(const std::string& path) {

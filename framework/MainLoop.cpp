@@ -229,6 +229,7 @@ void ZurerEzaBase::UpdateOnce() {
     }
     if (musicInterface_) musicInterface_->Update();
     DropUnusedSharedImages();
+    WriteDemoSoFar();
     OnUpdateDone();
 }
 

@@ -120,7 +120,14 @@ void ZurerEzaBase::Init() {
         // A playback always runs in a window.
         isWindowed = true;
     }
-    if (recordingDemo) StartDemoRecording();
+    if (recordingDemo) {
+        // Refused now rather than after a whole run that could not be kept.
+        if (const std::string error = StartDemoRecording(); !error.empty()) {
+            recordingDemo = false;
+            ShowError("Cannot record the demo into " + demoFileName + ": " + error);
+            ExitImmediately(kExitDemoNotSaved);
+        }
+    }
     std::srand(clock_.Ticks());
     closeSignals_ = std::make_unique<CloseSignals>();
 
@@ -358,6 +365,7 @@ void ZurerEzaBase::Start() {
     WriteRunStatistics(start);
     OnMainLoopEnded();
     SaveSettings();
+    if (recordingDemo && !SaveDemo()) exitStatus_ = kExitDemoNotSaved;
 }
 
 void ZurerEzaBase::WriteRunStatistics(uint32_t startTick) const {

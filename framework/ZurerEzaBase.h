@@ -39,6 +39,7 @@ namespace Quilo {
 class CloseSignals;
 class DemoPlayer;
 class DemoRecorder;
+class DemoWriter;
 struct DemoCommand;
 struct DemoMarker;
 enum class DemoCommandId : uint8_t;
@@ -183,6 +184,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
     // The "--help" text; a derived application appends its own options.
     virtual std::string CommandLineHelp() const;
+    // Says what on the command line cannot be taken, with the usage line, and ends the
+    // program with kExitBadCommandLine.
+    [[noreturn]] void RefuseCommandLine(const std::string& what);
     // `path` as given when absolute, else inside the application-data folder.
     std::string InAppDataFolder(const std::string& path) const;
     // Exit code of a run refused for an unknown command-line parameter.
@@ -310,9 +314,14 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // --- Demos ---
     // Reads demoFileName for playback; "" or the message for the player.
     std::string LoadDemo();
-    // Writes the recording so far into demoFileName (atomically); false when not
-    // recording or the file cannot be written.
+    // Ends the recording: its file, written as the run went (framework/DemoWriter.h), is
+    // completed and put in place under demoFileName. False, with the reason on standard
+    // error, when it could not be; false too when not recording. Once done, true.
     bool SaveDemo();
+    // Non-zero when the run could not keep what it was asked to (kExitDemoNotSaved).
+    int ExitStatus() const { return exitStatus_; }
+    // Exit code of a run whose demo could not be saved.
+    static constexpr int kExitDemoNotSaved = 1;
     int DemoLength() const { return demo_.length; }
     // The playback keys: + - = (speed), P (pause), N (one update), M (run to the end),
     // 0 and 4-9 (jump to the end or 120, 90, 60, 30, 10, 5 seconds before it), J and L
@@ -417,8 +426,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
   protected:
     // Starts the loading thread now (Start does this; tests may too).
     void StartLoadingThread();
-    // Starts recording into demoFileName (Init does this for "-record"; tests may too).
-    void StartDemoRecording();
+    // Starts recording into demoFileName (Init does this for "-record"; tests may too);
+    // "" or why its file cannot be written.
+    std::string StartDemoRecording();
     void RecomputeFocus();
     void RunDeleteLaterList();
 
@@ -432,6 +442,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
         DemoState();
         ~DemoState();
         std::unique_ptr<DemoRecorder> recorder;
+        std::unique_ptr<DemoWriter> writer;
+        bool saved = false;
         std::unique_ptr<DemoPlayer> player;
         std::vector<DemoMarker> markers;
         int length = 0;
@@ -453,6 +465,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
 
     // The recorder while recording and not shutting down, else nullptr.
     DemoRecorder* Recorder();
+    // After each update of a recording: what it recorded goes to its file.
+    void WriteDemoSoFar();
     // Playing and the stream still has commands.
     bool ReplayingInput() const;
     void RecordDispatchedMessage(const WindowMessage& message);
@@ -566,6 +580,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool shuttingDown_ = false;
     bool leaveLoop_ = false;
     bool running_ = false;
+    int exitStatus_ = 0;
     bool active_ = true;
     bool minimized_ = false;
     bool hasFocus_ = true;

@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
                        ZUBBOS_INSTALLED_DATA_DIR, ZUBBOS_BUILT_DATA_DIR};
     app.Init();
     app.Start();
-    return 0;
+    return app.ExitStatus();
 }

@@ -158,15 +158,17 @@ TEST(CommandLine, QuotedValuesKeepTheirBlanks) {
     EXPECT_EQ(app.changeDirTarget, "/x");
 }
 
-TEST(CommandLineDeathTest, UnknownOptionsEndTheProgramWithAMessage) {
-    for (const char* line : {"-bogus", "file.txt", "-changedir=/x -bogus=1"}) {
+TEST(CommandLineDeathTest, UnknownOptionsAndValuesEndTheProgramWithAMessage) {
+    const char* lines[] = {"-bogus",      "file.txt",   "-changedir=/x -bogus=1", "-playnum=abc",
+                           "-recnum=abc", "-recnum=3x", "-playnum=99999999999"};
+    for (const char* line : lines) {
         EXPECT_EXIT(
             {
                 TestApp app;
                 app.ParseCommandLine(line);
             },
             ::testing::ExitedWithCode(ZurerEzaBase::kExitBadCommandLine),
-            "Invalid command line parameter: ")
+            "Invalid command line parameter: .*\nusage: ")
             << line;
     }
 }

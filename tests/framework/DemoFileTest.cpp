@@ -189,7 +189,7 @@ DemoFile SampleDemo() {
 
 TEST(DemoFile, WritesAndReadsBackEveryField) {
     testing::ScratchFolder folder;
-    ASSERT_TRUE(SaveDemoFile("a.dmo", SampleDemo()));
+    ASSERT_EQ(SaveDemoFile("a.dmo", SampleDemo()), "");
     DemoFile read;
     ASSERT_EQ(LoadDemoFile("a.dmo", "v1.0", read), "");
     EXPECT_EQ(read.loadTick, 1234u);
@@ -242,6 +242,20 @@ TEST(DemoFile, EveryProblemGetsItsMessage) {
          "v1.0", "Invalid demo file."},
         {"no commands", std::vector<uint8_t>(good.begin(), good.begin() + long(streamAt)), "v1.0",
          "Invalid demo file."},
+        // Taken as the unsigned counts they are: longer than any run can count.
+        {"length of 2^31 updates", with([&](auto& b) { PutLong(b, streamAt - 4, 0x80000000u); }),
+         "v1.0", "Invalid demo file."},
+        {"marker at 2^31 updates",
+         with([&](auto& b) { PutLong(b, markerSizeAt + 4 + 4 + 2 + 5, 0x80000000u); }), "v1.0",
+         "Invalid demo file."},
+        {"longest length", with([&](auto& b) { PutLong(b, streamAt - 4, 0x7FFFFFFFu); }), "v1.0",
+         ""},
+        {"version with a terminal escape and a line break", SerializeDemoFile([] {
+             DemoFile demo = SampleDemo();
+             demo.version = "v1\x1B[2J\n\"\\\xE9";
+             return demo;
+         }()),
+         "v1.0", "This demo file appears to be for 'v1\\x1B[2J\\n\\\"\\\\\\xE9'"},
     };
     for (const Case& c : cases) {
         DemoFile demo;
@@ -252,6 +266,35 @@ TEST(DemoFile, EveryProblemGetsItsMessage) {
         DemoFile demo;
         EXPECT_NE(ParseDemoFile({good.data(), size}, "v1.0", demo), "") << size;
     }
+}
+
+TEST(DemoFile, WhatAFileMayTakeInMemoryIsBounded) {
+    // Empty-named markers: six bytes each in the file, far more once read.
+    const auto withMarkers = [](uint32_t count) {
+        Buffer block;
+        block.WriteLong(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            block.WriteString("");
+            block.WriteLong(i);
+        }
+        Buffer file;
+        file.WriteLong(kDemoMagic);
+        file.WriteLong(kDemoFileVersion);
+        file.WriteLong(0);
+        file.WriteString("v1.0");
+        file.WriteLong(uint32_t(block.Bytes().size()));
+        file.WriteBytes(block.Bytes());
+        file.WriteLong(100);
+        file.WriteByte(0);
+        return file.Bytes();
+    };
+    DemoFile demo;
+    EXPECT_EQ(ParseDemoFile(withMarkers(1000), "v1.0", demo), "");
+    EXPECT_EQ(demo.markers.size(), 1000u);
+    // Within the file's own size limit, but their memory is not.
+    const uint32_t tooMany = uint32_t(kDemoBudgetBytes / sizeof(DemoMarker)) + 1;
+    EXPECT_EQ(ParseDemoFile(withMarkers(tooMany), "v1.0", demo), "Invalid demo file.");
+    EXPECT_EQ(demo.markers.size(), 1000u); // left as it was
 }
 
 TEST(DemoFile, OlderVersionsHaveNoMarkerBlock) {

@@ -6,6 +6,7 @@
 #include "TestApp.h"
 #include "framework/DemoDialogs.h"
 #include "framework/DemoFile.h"
+#include "framework/DemoRecorder.h"
 #include "framework/FpsDisplay.h"
 #include "platform/VirtualKeys.h"
 
@@ -105,14 +106,21 @@ TEST(DemoPlayback, RepeatsTheRecordedRunUpdateForUpdate) {
 namespace Quilo {
 namespace {
 
+// A recording of `length` updates in which nothing happened: the recorder bridges the
+// quiet with no-ops up to its last command.
+Buffer QuietStream(int length) {
+    DemoRecorder recorder;
+    recorder.Simple(0, DemoCommandId::NoOp);
+    recorder.Simple(length, DemoCommandId::NoOp);
+    return recorder.Stream();
+}
+
 TEST(DemoPlayback, NumberKeysJumpForwardOnlyAndSilenceToggles) {
     testing::ScratchFolder folder;
     DemoFile demo;
     demo.demoLength = 5000; // 50 seconds
-    demo.commands.WriteBits(0, 4);
-    demo.commands.WriteBits(0, 1);
-    demo.commands.WriteBits(31, 5); // one no-op
-    ASSERT_TRUE(SaveDemoFile("keys.dmo", demo));
+    demo.commands = QuietStream(demo.demoLength);
+    ASSERT_EQ(SaveDemoFile("keys.dmo", demo), "");
     test::TestApp app;
     app.demoFileName = "keys.dmo";
     app.playingDemo = true;
@@ -141,6 +149,72 @@ TEST(DemoPlayback, NumberKeysJumpForwardOnlyAndSilenceToggles) {
     EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.0);
 }
 
+TEST(DemoPlayback, FastForwardEndsWhereTheFileRunsOutWhateverItsHeaderClaims) {
+    testing::ScratchFolder folder;
+    // A killed or forged recording: the header claims the longest run there is, the
+    // commands end at update 30 without a close.
+    DemoRecorder recorder;
+    recorder.Key(5, true, 'A');
+    recorder.Key(30, false, 'A');
+    DemoFile demo;
+    demo.demoLength = INT32_MAX;
+    demo.commands = recorder.Stream();
+    ASSERT_EQ(SaveDemoFile("claims.dmo", demo), "");
+    DemoRun playback("claims.dmo");
+    TestApp& app = playback.app;
+    app.playingDemo = true;
+    ASSERT_EQ(app.LoadDemo(), "");
+    // Time passes with the updates: past the file's end the game runs on live at its
+    // pace, and a fast-forward shows a picture a second.
+    app.onUpdate = [&] { app.clock.Advance(uint32_t(app.frameTimeMs)); };
+
+    int stopAt = 200;
+    for (const char key : {'0', 'M', '9'}) {
+        app.DemoPlaybackKey(key);
+        for (int step = 0; step < 2000 && app.updateCount < stopAt; ++step) {
+            bool updated = false;
+            app.LoopStep(updated);
+        }
+        stopAt += 200;
+        EXPECT_LE(app.DemoJumpTarget(), app.updateCount) << key;
+        EXPECT_FALSE(app.IsSilenced()) << key; // no fast-forward's muting
+        EXPECT_EQ(app.DemoTimeLeftText(), "00:00:00") << key;
+    }
+    EXPECT_NE(std::find(playback.log.begin(), playback.log.end(), "w:keyup 65"),
+              playback.log.end());
+}
+
+TEST(DemoPlayback, TheTimeLeftAndTheMarkerLinesCountHoursMinutesAndSeconds) {
+    testing::ScratchFolder folder;
+    DemoFile demo;
+    demo.commands = QuietStream(20);
+    TestApp app;
+    app.demoFileName = "long.dmo";
+    app.playingDemo = true;
+    struct Case {
+        int updatesLeft;
+        const char* text;
+    };
+    const Case cases[] = {
+        {6000, "00:01:00"},
+        {(59 * 60 + 59) * 100 + 99, "00:59:59"},
+        {(3 * 3600 + 25 * 60 + 7) * 100, "03:25:07"},
+        {INT32_MAX - 10, "5965:13:56"}, // the longest run a header may claim
+    };
+    for (const Case& c : cases) {
+        demo.demoLength = c.updatesLeft + 10;
+        ASSERT_EQ(SaveDemoFile("long.dmo", demo), "");
+        ASSERT_EQ(app.LoadDemo(), "");
+        app.updateCount = 10; // the commands still run
+        EXPECT_EQ(app.DemoTimeLeftText(), c.text) << c.updatesLeft;
+        EXPECT_EQ(MarkerLine({"m", 10}, demo.demoLength, app.frameTimeMs),
+                  std::string("m (") + c.text + ")");
+    }
+    // The keys that jump back from the end take the longest length without overflowing.
+    app.DemoPlaybackKey('4');
+    EXPECT_EQ(app.DemoJumpTarget(), INT32_MAX - 120000 / app.frameTimeMs);
+}
+
 } // namespace
 } // namespace Quilo
 
@@ -154,10 +228,8 @@ struct DialogPlayback {
         DemoFile demo;
         demo.demoLength = 20000;
         demo.markers = std::move(markers);
-        demo.commands.WriteBits(0, 4);
-        demo.commands.WriteBits(0, 1);
-        demo.commands.WriteBits(31, 5); // one no-op
-        EXPECT_TRUE(SaveDemoFile("dialogs.dmo", demo));
+        demo.commands = QuietStream(demo.demoLength);
+        EXPECT_EQ(SaveDemoFile("dialogs.dmo", demo), "");
         app.width = 640;
         app.height = 480;
         app.GetWidgetManager().SetPointerMapping({0, 0, 640, 480}, {0, 0, 640, 480});
