@@ -16,6 +16,7 @@ std::string DemoWriter::Open(const std::string& path, const DemoFile& demo) {
     unfinishedPath_ = UnfinishedDemoName(path);
     header_ = SerializeDemoHeader(demo);
     streamBytesWritten_ = 0;
+    wholeBytesWritten_ = 0;
     lengthWritten_ = 0;
     broken_ = false;
     if (!file_.Open(unfinishedPath_, path) || !file_.Append(header_) ||
@@ -37,18 +38,28 @@ bool DemoWriter::WriteLength(int demoLength) {
     return true;
 }
 
+bool DemoWriter::WriteStream(const Buffer& stream) {
+    const std::span<const uint8_t> bytes(stream.Bytes());
+    // The last byte written may have been filling up: it is written again as it is now,
+    // so that a command ending in it is in the file at once.
+    const size_t streamAt = header_.size() + 4;
+    if (streamBytesWritten_ > wholeBytesWritten_ &&
+        !file_.WriteAt(
+            streamAt + wholeBytesWritten_,
+            bytes.subspan(wholeBytesWritten_, streamBytesWritten_ - wholeBytesWritten_))) {
+        return false;
+    }
+    if (bytes.size() > streamBytesWritten_ && !file_.Append(bytes.subspan(streamBytesWritten_)))
+        return false;
+    streamBytesWritten_ = bytes.size();
+    wholeBytesWritten_ = stream.BitLength() / 8;
+    return true;
+}
+
 std::string DemoWriter::Append(const Buffer& stream, int demoLength) {
     if (broken_ || !file_.IsOpen()) return {};
-    // The last byte may still be filling up; it is written once complete.
-    const size_t whole = stream.BitLength() / 8;
-    if (whole > streamBytesWritten_) {
-        const std::span<const uint8_t> bytes(stream.Bytes());
-        if (!file_.Append(bytes.subspan(streamBytesWritten_, whole - streamBytesWritten_)))
-            return Failed();
-        streamBytesWritten_ = whole;
-    }
-    // After the commands, so that a length never claims commands the file lacks.
-    if (!WriteLength(demoLength)) return Failed();
+    // The length after the commands, so that it never claims commands the file lacks.
+    if (!WriteStream(stream) || !WriteLength(demoLength)) return Failed();
     return {};
 }
 
@@ -60,15 +71,11 @@ std::string DemoWriter::Finish(const Buffer& stream, int demoLength) {
         if (!file_.Rewind() || !file_.Append(header_) || !file_.Append(LengthBytes(0)))
             return file_.Error();
         streamBytesWritten_ = 0;
+        wholeBytesWritten_ = 0;
         lengthWritten_ = 0;
         broken_ = false;
     }
-    const std::span<const uint8_t> bytes(stream.Bytes());
-    if (!file_.Append(bytes.subspan(std::min(streamBytesWritten_, bytes.size()))) ||
-        !WriteLength(demoLength) || !file_.Finish()) {
-        return file_.Error();
-    }
-    streamBytesWritten_ = bytes.size();
+    if (!WriteStream(stream) || !WriteLength(demoLength) || !file_.Finish()) return file_.Error();
     return {};
 }
 
