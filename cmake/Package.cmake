@@ -2,12 +2,13 @@
 # puts under the prefix:
 #   include/zubbos/<layer>/...        the public headers (cmake/PublicHeaders.cmake)
 #   lib/libzubbos_<layer>.a           the five layers, lowest first: platform, files,
-#                                     graphics, audio, framework
+#                                     graphics, audio, framework; with
+#                                     -DBUILD_SHARED_LIBS=ON one libzubbos-framework.so
+#                                     instead, exporting only the public API
 #   lib/cmake/Zubbos/                 ZubbosConfig.cmake, its version file and the imported
 #                                     targets Zubbos::platform ... Zubbos::framework, each
 #                                     bringing the layers below it and their libraries
 #   lib/pkgconfig/zubbos-framework.pc the same for builds without CMake
-# `cpack -G DEB` makes the libzubbos-dev package of them beside the game's.
 include(CMakePackageConfigHelpers)
 
 set(ZUBBOS_LAYERS platform files graphics audio framework)
@@ -60,18 +61,56 @@ endif()
 
 set(layerTargets)
 foreach(layer ${ZUBBOS_LAYERS})
-  set(target zubbos_${layer})
-  list(APPEND layerTargets ${target})
-  set_target_properties(${target} PROPERTIES EXPORT_NAME ${layer})
-  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  list(APPEND layerTargets zubbos_${layer})
 endforeach()
-if(sanitizerLinkOptions)
-  target_link_options(zubbos_platform INTERFACE $<INSTALL_INTERFACE:${sanitizerLinkOptions}>)
-endif()
 
-install(TARGETS ${layerTargets} EXPORT ZubbosTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+if(BUILD_SHARED_LIBS)
+  # One shared library of the five layers, libzubbos-framework.so, exporting only what the
+  # public headers declare (a linker version script made from them, cmake/ExportMap.cmake).
+  # The tree's own programs and tests keep linking the static layers, which show them
+  # everything. The lower layers' targets become names for the one library
+  # (ZubbosConfig.cmake).
+  set_target_properties(${layerTargets} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  set(exportMap ${CMAKE_BINARY_DIR}/cmake-package/zubbos-framework.map)
+  add_custom_command(
+    OUTPUT ${exportMap}
+    COMMAND ${CMAKE_COMMAND} -DHEADERS=${ZUBBOS_STAGED_HEADERS}/zubbos -DOUT=${exportMap}
+            -P ${CMAKE_SOURCE_DIR}/cmake/ExportMap.cmake
+    DEPENDS ${ZUBBOS_STAGED_HEADERS}/public-headers.txt ${CMAKE_SOURCE_DIR}/cmake/ExportMap.cmake
+    COMMENT "Listing the framework's public symbols"
+    VERBATIM)
+  add_custom_target(zubbos_export_map DEPENDS ${exportMap})
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/cmake-package/SharedLibrary.cpp
+       CONTENT "// The shared framework library is made of the static layers alone.\n")
+  add_library(zubbos_shared SHARED ${CMAKE_BINARY_DIR}/cmake-package/SharedLibrary.cpp)
+  add_dependencies(zubbos_shared zubbos_export_map)
+  list(JOIN layerTargets "," layerList)
+  target_link_libraries(zubbos_shared PRIVATE zubbos_framework)
+  # Every object of every layer, not only those something in the library calls.
+  set_target_properties(zubbos_shared PROPERTIES LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${layerList}")
+  target_link_options(zubbos_shared PRIVATE "LINKER:--version-script=${exportMap}" "LINKER:--no-undefined")
+  target_include_directories(zubbos_shared INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  set_target_properties(zubbos_shared PROPERTIES
+    OUTPUT_NAME zubbos-framework EXPORT_NAME framework LINK_DEPENDS ${exportMap}
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  install(TARGETS zubbos_shared EXPORT ZubbosTargets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev NAMELINK_COMPONENT dev)
+  set(ZUBBOS_PC_LIBS "-lzubbos-framework")
+  set(ZUBBOS_PC_REQUIRES Requires.private)
+else()
+  foreach(layer ${ZUBBOS_LAYERS})
+    set_target_properties(zubbos_${layer} PROPERTIES EXPORT_NAME ${layer})
+    target_include_directories(zubbos_${layer} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  endforeach()
+  if(sanitizerLinkOptions)
+    target_link_options(zubbos_platform INTERFACE $<INSTALL_INTERFACE:${sanitizerLinkOptions}>)
+  endif()
+  install(TARGETS ${layerTargets} EXPORT ZubbosTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  set(ZUBBOS_PC_LIBS
+      "-lzubbos_framework -lzubbos_graphics -lzubbos_audio -lzubbos_files -lzubbos_platform -ldw -ldl -pthread")
+  set(ZUBBOS_PC_REQUIRES Requires)
+endif()
 install(DIRECTORY ${ZUBBOS_STAGED_HEADERS}/zubbos DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT dev)
 

@@ -1,0 +1,58 @@
+# Writes the linker version script of the shared framework library: only what the public
+# headers declare is exported (their classes with their members, virtual tables and type
+# information, their functions and variables); everything else stays inside the library.
+# Declarations are read at namespace level, where the headers put them at the start of a
+# line. A function's pattern is its name and anything after it (the script's patterns
+# cannot hold its opening parenthesis), so a longer name that begins with it goes too.
+#   cmake -DHEADERS=dir -DOUT=file.map -P ExportMap.cmake
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE headers ${HEADERS}/*.h)
+list(SORT headers)
+set(patterns)
+set(thunks)
+foreach(header ${headers})
+  file(STRINGS ${header} lines)
+  set(scope)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^namespace ([A-Za-z_:]+) {")
+      list(APPEND scope ${CMAKE_MATCH_1})
+      continue()
+    elseif(line MATCHES "^} // namespace")
+      list(POP_BACK scope)
+      continue()
+    endif()
+    if(NOT scope)
+      continue()
+    endif()
+    list(JOIN scope "::" prefix)
+    string(REGEX REPLACE "^\\[\\[[a-z_]+\\]\\] " "" line "${line}")
+    if(line MATCHES "^(class|struct) ([A-Za-z_][A-Za-z0-9_]*)[^;]*$")
+      set(name ${prefix}::${CMAKE_MATCH_2})
+      list(APPEND patterns "${name}::*" "\"vtable for ${name}\"" "\"typeinfo for ${name}\""
+                           "\"typeinfo name for ${name}\"")
+      # The thunks that adjust `this` for a second base class have no demangled pattern
+      # (their names hold spaces): they go by their mangled prefix, N5Quilo6Widget...
+      set(mangled N)
+      string(REPLACE "::" ";" scopeParts "${prefix}")
+      foreach(part IN LISTS scopeParts ITEMS ${CMAKE_MATCH_2})
+        string(LENGTH "${part}" length)
+        string(APPEND mangled "${length}${part}")
+      endforeach()
+      list(APPEND thunks "_ZThn*_${mangled}*" "_ZTv*_${mangled}*")
+    elseif(line MATCHES "^extern [^(]*[ *&]([A-Za-z_][A-Za-z0-9_]*);")
+      list(APPEND patterns "${prefix}::${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^(class|struct|enum|using|template|typedef|static_assert|#|//)")
+      continue()
+    elseif(line MATCHES "[ *&]operator[^(]*\\(")
+      list(APPEND patterns "${prefix}::operator*")
+    elseif(line MATCHES "^[A-Za-z].*[ *&]([A-Za-z_][A-Za-z0-9_]*)\\(")
+      list(APPEND patterns "${prefix}::${CMAKE_MATCH_1}*")
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES patterns)
+list(JOIN patterns ";\n      " body)
+list(JOIN thunks ";\n    " thunkBody)
+file(WRITE ${OUT}.new "{\n  global:\n    extern \"C++\" {\n      ${body};\n    };\n    ${thunkBody};\n  local: *;\n};\n")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)
