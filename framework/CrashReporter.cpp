@@ -3,17 +3,12 @@
 #include "framework/CrashWindow.h"
 #include "framework/ZurerEzaBase.h"
 #include "platform/CrashSignals.h"
-
-#include <elfutils/libdwfl.h>
+#include "platform/CrashSymbols.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
-#include <execinfo.h>
-#include <fcntl.h>
 #include <string>
-#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -22,8 +17,10 @@ namespace {
 
 constexpr int kMaxFrames = 64;
 constexpr size_t kReportBytes = 64 * 1024;
-constexpr size_t kMapsBytes = 256 * 1024;
-const char* const kReportFile = "crash.txt";
+constexpr size_t kPathBytes = 4096;
+// Saving a recording and naming the stack's functions take a few seconds at most; longer
+// means a lock held by a stopped thread.
+constexpr unsigned kFullReportSeconds = 20;
 
 // Text built without allocating: fixed buffers, own number formatting.
 class ReportText {
@@ -70,90 +67,26 @@ class ReportText {
 };
 
 ReportText gReport;
-char gMaps[kMapsBytes];
 void* gFrames[kMaxFrames];
 int gFrameCount = 0;
+// Where the stack starts: the faulting instruction, or for an escaped exception the frame
+// that threw it.
+uintptr_t gFaultAt = 0;
 SystemFacts gFacts;
+MediaFacts gMedia;
+// Filled before any crash, so that the handler only reads them.
+char gReportPath[kPathBytes] = "crash.txt";
+char gPartialPath[kPathBytes + 16] = "crash.txt.partial";
+bool gReportToFile = true;
+// The line the window shows above the report: where it was saved, or why not.
+char gSavedLine[kPathBytes + 256] = {};
 
-// The loaded object holding `address`: its file name and the 1-based number and start of
-// its mapping that holds it (the Linux form of a section and offset).
-struct ModuleSpot {
-    const char* name = "";
-    size_t nameLength = 0;
-    int section = 0;
-    uintptr_t offset = 0;
-};
-
-void ReadMaps() {
-    gMaps[0] = 0;
-    const int file = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    if (file < 0) return;
-    size_t used = 0;
-    ssize_t got = 0;
-    while (used + 1 < kMapsBytes && (got = read(file, gMaps + used, kMapsBytes - 1 - used)) > 0)
-        used += size_t(got);
-    close(file);
-    gMaps[used] = 0;
-}
-
-uintptr_t ParseHex(const char*& at) {
-    uintptr_t value = 0;
-    for (;; ++at) {
-        const char c = *at;
-        if (c >= '0' && c <= '9') {
-            value = value * 16 + uintptr_t(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            value = value * 16 + uintptr_t(c - 'a' + 10);
-        } else {
-            return value;
-        }
-    }
-}
-
-ModuleSpot FindModule(uintptr_t address) {
-    ModuleSpot spot;
-    const char* previousPath = nullptr;
-    size_t previousLength = 0;
-    int section = 0;
-    for (const char* line = gMaps; *line;) {
-        const char* end = std::strchr(line, '\n');
-        if (!end) end = line + std::strlen(line);
-        const char* at = line;
-        const uintptr_t start = ParseHex(at);
-        ++at;
-        const uintptr_t stop = ParseHex(at);
-        const char* path = static_cast<const char*>(std::memchr(line, '/', size_t(end - line)));
-        const size_t pathLength = path ? size_t(end - path) : 0;
-        if (path && previousPath && pathLength == previousLength &&
-            std::memcmp(path, previousPath, pathLength) == 0) {
-            ++section;
-        } else {
-            section = 1;
-        }
-        previousPath = path;
-        previousLength = pathLength;
-        if (address >= start && address < stop && path) {
-            const char* name = path;
-            for (const char* c = path; c < end; ++c)
-                if (*c == '/') name = c + 1;
-            spot.name = name;
-            spot.nameLength = size_t(end - name);
-            spot.section = section;
-            spot.offset = address - start;
-            return spot;
-        }
-        line = *end ? end + 1 : end;
-    }
-    return spot;
-}
-
-void AddModuleLine(uintptr_t address, const ModuleSpot& spot) {
-    gReport.Hex(spot.section, 4);
+void AddModuleLine(const ModuleSpot& spot) {
+    gReport.Hex(uint64_t(spot.section), 4);
     gReport.Add(":");
     gReport.Hex(spot.offset, 8);
     gReport.Add(" ");
     gReport.Add(spot.name, spot.nameLength);
-    (void)address;
 }
 
 void AddHeader(const CrashContext& crash) {
@@ -167,36 +100,57 @@ void AddHeader(const CrashContext& crash) {
     }
     gReport.Hex(named.code, 1);
     gReport.Add(") at address ");
-    gReport.Hex(crash.instruction, 8);
+    gReport.Hex(gFaultAt, 8);
     gReport.Add(" in thread ");
-    gReport.Hex(uint64_t(syscall(SYS_gettid)), 1);
+    gReport.Hex(CurrentThreadId(), 1);
     gReport.Add("\r\n");
-    const ModuleSpot spot = FindModule(crash.instruction);
+    if (crash.exceptionType) {
+        gReport.Add("C++ exception: ");
+        gReport.Add(crash.exceptionType);
+        if (crash.exceptionWhat) {
+            gReport.Add(": ");
+            gReport.Add(crash.exceptionWhat);
+        }
+        gReport.Add("\r\n");
+    }
+    const ModuleSpot spot = FindModule(gFaultAt);
     gReport.Add("Module: ");
     gReport.Add(spot.name, spot.nameLength);
     gReport.Add("\r\nLogical Address: ");
-    gReport.Hex(spot.section, 4);
+    gReport.Hex(uint64_t(spot.section), 4);
     gReport.Add(":");
     gReport.Hex(spot.offset, 8);
     gReport.Add("\r\n\r\n");
 }
 
+// The handler's own frames come first; the stack starts at the faulting instruction, or
+// for an escaped exception past the language run-time's frames (terminate, the throw, the
+// allocator) at the frame that threw.
 void CaptureStack(const CrashContext& crash) {
     void* raw[kMaxFrames];
-    const int count = backtrace(raw, kMaxFrames);
-    // The handler's own frames come first; the stack starts at the faulting instruction.
-    int first = 0;
-    for (int i = 0; i < count; ++i) {
-        if (reinterpret_cast<uintptr_t>(raw[i]) == crash.instruction) {
-            first = i;
-            break;
-        }
+    const int count = CrashBacktrace(raw, kMaxFrames);
+    int first = -1;
+    if (crash.instruction != 0) {
+        for (int i = 0; i < count && first < 0; ++i)
+            if (reinterpret_cast<uintptr_t>(raw[i]) == crash.instruction) first = i;
+    } else {
+        int i = 0;
+        while (i < count && !IsRuntimeModule(FindModule(reinterpret_cast<uintptr_t>(raw[i]))))
+            ++i;
+        while (i < count && IsRuntimeModule(FindModule(reinterpret_cast<uintptr_t>(raw[i]))))
+            ++i;
+        if (i < count) first = i;
     }
     gFrameCount = 0;
-    if (first == 0 && crash.instruction != 0)
-        gFrames[gFrameCount++] = reinterpret_cast<void*>(crash.instruction);
+    if (first < 0) {
+        first = 0;
+        if (crash.instruction != 0)
+            gFrames[gFrameCount++] = reinterpret_cast<void*>(crash.instruction);
+    }
     for (int i = first; i < count && gFrameCount < kMaxFrames; ++i)
         gFrames[gFrameCount++] = raw[i];
+    gFaultAt = crash.instruction != 0 || gFrameCount == 0 ? crash.instruction
+                                                          : reinterpret_cast<uintptr_t>(gFrames[0]);
 }
 
 void AddRawStack() {
@@ -204,7 +158,7 @@ void AddRawStack() {
         const auto address = reinterpret_cast<uintptr_t>(gFrames[i]);
         gReport.Hex(address, 16);
         gReport.Add("  ");
-        AddModuleLine(address, FindModule(address));
+        AddModuleLine(FindModule(address));
         gReport.Add("\r\n");
     }
     gReport.Add("\r\n");
@@ -269,84 +223,48 @@ void AddRegisters(const CrashContext& crash) {
 #endif
 }
 
-void AddSystem() {
+void AddSystem(bool withMedia) {
     gReport.Add("Kernel: ");
     gReport.Add(gFacts.kernel);
     gReport.Add("\r\nDistribution: ");
     gReport.Add(gFacts.distribution);
-    gReport.Add("\r\nSDL Ver: ");
-    gReport.Add(gFacts.sdlVersion);
-    gReport.Add("\r\nVideo Driver: ");
-    gReport.Add(gFacts.videoDriver ? gFacts.videoDriver : "none");
-    gReport.Add("\r\nAudio Driver: ");
-    gReport.Add(gFacts.audioDriver ? gFacts.audioDriver : "none");
     gReport.Add("\r\n");
-}
-
-// crash.txt replaced in one step: a half-written report never stands in for a whole one.
-void WriteReportFile() {
-    const char* const temporary = "crash.txt.partial";
-    const int file = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (file < 0) return;
-    bool ok = true;
-    const char* at = gReport.Text();
-    size_t left = gReport.Size();
-    while (left > 0 && ok) {
-        const ssize_t wrote = write(file, at, left);
-        ok = wrote > 0;
-        if (ok) at += wrote, left -= size_t(wrote);
-    }
-    ok = ok && write(file, "\n", 1) == 1 && fsync(file) == 0;
-    close(file);
-    if (!ok || rename(temporary, kReportFile) != 0) unlink(temporary);
+    if (!withMedia) return;
+    gReport.Add("SDL Ver: ");
+    gReport.Add(gMedia.sdlVersion);
+    gReport.Add("\r\nVideo Driver: ");
+    gReport.Add(gMedia.videoDriver ? gMedia.videoDriver : "none");
+    gReport.Add("\r\nAudio Driver: ");
+    gReport.Add(gMedia.audioDriver ? gMedia.audioDriver : "none");
+    gReport.Add("\r\n");
 }
 
 // Function names and source lines, once the plain report is safe on disk.
 void AddSymbolisedStack() {
-    static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
-                                             nullptr, nullptr};
-    Dwfl* dwfl = dwfl_begin(&callbacks);
-    if (!dwfl) return AddRawStack();
-    dwfl_report_begin(dwfl);
-    dwfl_linux_proc_report(dwfl, getpid());
-    dwfl_report_end(dwfl, nullptr, nullptr);
+    const CrashSymbols symbols;
     for (int i = 0; i < gFrameCount; ++i) {
         const auto address = reinterpret_cast<uintptr_t>(gFrames[i]);
-        // A return address points after its call: look up the call itself.
-        const Dwarf_Addr lookup = i == 0 ? address : address - 1;
-        Dwfl_Module* module = dwfl_addrmodule(dwfl, lookup);
-        const char* symbol = module ? dwfl_module_addrname(module, lookup) : nullptr;
+        const bool isReturnAddress = !(i == 0 && address == gFaultAt);
+        const CrashSymbols::Place place = symbols.Describe(address, isReturnAddress);
         gReport.Hex(address, 16);
         gReport.Add(" ");
-        if (symbol) {
-            int status = -1;
-            char* demangled = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
-            gReport.Add(status == 0 && demangled ? demangled : symbol);
-            std::free(demangled);
-            GElf_Sym sym;
-            GElf_Off offset = 0;
-            if (dwfl_module_addrinfo(module, lookup, &offset, &sym, nullptr, nullptr, nullptr)) {
-                gReport.Add("+");
-                gReport.Hex(address - (lookup - offset), 1);
-            }
+        if (!place.function.empty()) {
+            gReport.Add(place.function.c_str());
+            gReport.Add("+");
+            gReport.Hex(place.offset, 1);
         } else {
-            AddModuleLine(address, FindModule(address));
+            AddModuleLine(FindModule(address));
         }
         gReport.Add("\r\n");
-        if (Dwfl_Line* line = module ? dwfl_module_getsrc(module, lookup) : nullptr) {
-            int lineNumber = 0;
-            if (const char* source =
-                    dwfl_lineinfo(line, nullptr, &lineNumber, nullptr, nullptr, nullptr)) {
-                gReport.Add("    ");
-                gReport.Add(source);
-                gReport.Add(" line ");
-                gReport.Decimal(uint64_t(lineNumber));
-                gReport.Add("\r\n");
-            }
+        if (!place.source.empty()) {
+            gReport.Add("    ");
+            gReport.Add(place.source.c_str());
+            gReport.Add(" line ");
+            gReport.Decimal(uint64_t(place.line));
+            gReport.Add("\r\n");
         }
     }
     gReport.Add("\r\n");
-    dwfl_end(dwfl);
 }
 
 void BuildReport(const CrashContext& crash, bool symbols) {
@@ -358,37 +276,94 @@ void BuildReport(const CrashContext& crash, bool symbols) {
         AddRawStack();
     }
     AddRegisters(crash);
-    AddSystem();
+    AddSystem(symbols);
+}
+
+void Say(const char* text) {
+    CrashSay(text, std::strlen(text));
+}
+
+void AppendTo(char* out, size_t size, const char* text) {
+    size_t used = std::strlen(out);
+    while (*text && used + 1 < size)
+        out[used++] = *text++;
+    out[used] = 0;
+}
+
+// The plain report on disk, and standard error saying where; when it cannot be saved, an
+// older report there is removed so that it is not taken for this crash's.
+bool SaveFirstReport() {
+    gReport.Add("\n");
+    if (!gReportToFile) return false;
+    const int error = WriteCrashFile(gReportPath, gPartialPath, gReport.Text(), gReport.Size());
+    gSavedLine[0] = 0;
+    if (error == 0) {
+        AppendTo(gSavedLine, sizeof gSavedLine, "This report was saved in ");
+        AppendTo(gSavedLine, sizeof gSavedLine, gReportPath);
+    } else {
+        AppendTo(gSavedLine, sizeof gSavedLine, "This report could not be saved in ");
+        AppendTo(gSavedLine, sizeof gSavedLine, gReportPath);
+        AppendTo(gSavedLine, sizeof gSavedLine, " (");
+        AppendTo(gSavedLine, sizeof gSavedLine, CrashErrorText(error));
+        AppendTo(gSavedLine, sizeof gSavedLine, ")");
+        if (RemoveCrashFile(gReportPath) != 0)
+            AppendTo(gSavedLine, sizeof gSavedLine,
+                     "; the older crash.txt there could not be removed and is not this crash's");
+    }
+    Say("Fatal error: ");
+    Say(gSavedLine);
+    Say("\n");
+    return error == 0;
 }
 
 void OnCrash(const CrashContext& crash) {
-    ReadMaps();
+    // Async-signal-safe until the plain report is on disk.
+    ReadLoadedModules();
     ReadSystemFacts(gFacts);
     CaptureStack(crash);
     BuildReport(crash, false);
-    WriteReportFile();
+    const bool saved = SaveFirstReport();
 
-    // The plain report is on disk; what follows may allocate.
+    // What follows may allocate or take locks: it has a time limit.
+    LimitCrashWork(kFullReportSeconds);
+    // The report of a crash in a playback is not the player's to paste anywhere.
+    const bool playingDemo = gApp && gApp->playingDemo;
+    // First: a recording is what a crash loses for good.
+    if (gApp) gApp->SaveDemoAfterCrash();
+    if (QuitRequestedDuringCrash()) return;
+    ReadMediaFacts(gMedia);
     BuildReport(crash, true);
     if (gApp) {
-        gApp->HideApp();
         gReport.Add("\r\n");
         gReport.Add(gApp->GetCrashDetails().c_str());
         gReport.Add("\r\n");
+        const std::string extra = gApp->GetExtraCrashInfo();
+        if (!extra.empty()) {
+            gReport.Add(extra.c_str());
+            gReport.Add("\r\n");
+        }
     }
-    WriteReportFile();
-    // The report of a crash in a playback is not the player's to paste anywhere.
-    const bool playingDemo = gApp && gApp->playingDemo;
-    if (gApp) gApp->SaveDemoAfterCrash();
+    gReport.Add("\n");
+    if (saved) WriteCrashFile(gReportPath, gPartialPath, gReport.Text(), gReport.Size());
+    if (gApp) gApp->HideApp();
     // Where a terminal or log sees it, and in a window where someone can.
-    write(STDERR_FILENO, gReport.Text(), gReport.Size());
-    write(STDERR_FILENO, "\n", 1);
-    if (CrashWindowCanBeSeen()) RunCrashWindowProcess(gReport.Text(), gReport.Size(), !playingDemo);
+    CrashSay(gReport.Text(), gReport.Size());
+    if (QuitRequestedDuringCrash() || !CrashWindowCanBeSeen()) return;
+    // Someone is reading: no time limit, but a quit signal still ends the wait.
+    LimitCrashWork(0);
+    RunCrashWindowProcess(gReport.Text(), gReport.Size(), gSavedLine, !playingDemo);
+}
+
+// A report that cannot go on leaves no partial file behind.
+void OnAbandon() {
+    unlink(gPartialPath);
+    Say("Fatal error: the crash report could not be completed\n");
 }
 
 } // namespace
 
 CrashName NameCrash(const CrashContext& crash) {
+    if (crash.outOfMemory) return {"No Memory", 0xC0000017};
     if (crash.terminate) return {nullptr, 0xE06D7363}; // an escaped C++ exception
     switch (crash.signal) {
     case SIGSEGV: {
@@ -432,7 +407,27 @@ CrashName NameCrash(const CrashContext& crash) {
 }
 
 void InstallCrashReporter() {
-    InstallCrashSignals(OnCrash);
+    InstallCrashSignals(OnCrash, OnAbandon);
+    SetCrashReportFolder("");
+}
+
+void KeepCrashReportsOffDisk() {
+    gReportToFile = false;
+}
+
+void SetCrashReportFolder(const std::string& folder) {
+    std::string path = folder;
+    if (path.empty() || path[0] != '/') {
+        // Not on the stack: this runs first thing, when the stack may be very small.
+        static char working[kPathBytes];
+        if (getcwd(working, sizeof working)) path = std::string(working) + "/" + path;
+    }
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += "crash.txt";
+    if (path.size() >= kPathBytes) return;
+    std::memcpy(gReportPath, path.c_str(), path.size() + 1);
+    std::memcpy(gPartialPath, path.c_str(), path.size());
+    std::memcpy(gPartialPath + path.size(), ".partial", sizeof ".partial");
 }
 
 void CrashOnPurpose() {

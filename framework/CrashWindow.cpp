@@ -1,9 +1,12 @@
 #include "framework/CrashWindow.h"
 
+#include "framework/CrashReporter.h"
+
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/SysFont.h"
 #include "platform/Clipboard.h"
+#include "platform/CrashSignals.h"
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
@@ -41,9 +44,10 @@ constexpr Rect kIntroBox{8, 8, 384, 84};
 constexpr Rect kReportBox{8, 92, 384, 168};
 constexpr Rect kCloseButton{150, 268, 100, 24};
 constexpr int kTextInset = 4;
-// Lines a wheel step scrolls, characters a Left or Right key scrolls.
+// Lines a wheel step scrolls.
 constexpr int kWheelLines = 3;
-constexpr int kSideStep = 8;
+// A window process still running this long after a quit signal is killed.
+constexpr int kWindowQuitMs = 2000;
 
 constexpr Color kFace{212, 208, 200, 255};
 constexpr Color kLight{255, 255, 255, 255};
@@ -51,20 +55,49 @@ constexpr Color kShadow{128, 128, 128, 255};
 constexpr Color kDark{64, 64, 64, 255};
 constexpr Color kText{0, 0, 0, 255};
 
-// The report's lines, without their "\r", tabs as spaces.
-std::vector<std::string> SplitLines(const std::string& report) {
+// The report's lines, without their "\r", tabs as spaces; a line longer than `columns`
+// goes on in the next, indented, so that nothing is cut at the box's edge.
+std::vector<std::string> SplitLines(const std::string& report, size_t columns) {
+    constexpr const char* kContinued = "  ";
+    columns = std::max<size_t>(columns, 8);
     std::vector<std::string> lines(1);
     for (const char ch : report) {
         if (ch == '\n') {
             lines.emplace_back();
-        } else if (ch == '\t') {
+            continue;
+        }
+        if (ch == '\r') continue;
+        if (lines.back().size() >= columns) lines.emplace_back(kContinued);
+        if (ch == '\t') {
             lines.back() += "    ";
-        } else if (ch != '\r') {
+        } else {
             lines.back() += ch;
         }
     }
     while (lines.size() > 1 && lines.back().empty())
         lines.pop_back();
+    return lines;
+}
+
+// Words laid into lines no wider than `width` pixels (a word wider than that stands alone).
+std::vector<std::string> WrapWords(const std::string& text, SysFont& font, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && font.StringWidth(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
     return lines;
 }
 
@@ -80,8 +113,11 @@ void DrawSunken(Graphics& g, const Rect& box) {
 
 class ReportView {
   public:
-    explicit ReportView(const std::string& report)
-        : lines_(SplitLines(report)), textFont_("Courier New", 8, 0), labelFont_("Tahoma", 8, 0) {
+    ReportView(const std::string& report, const std::string& savedLine)
+        : textFont_("Courier New", 8, 0), labelFont_("Tahoma", 8, 0) {
+        const int columnWidth = std::max(textFont_.StringWidth("M"), 1);
+        lines_ = SplitLines(report, size_t((kReportBox.width - 2 * kTextInset) / columnWidth));
+        introLines_ = WrapWords(savedLine, labelFont_, kIntroBox.width);
         picture_.Create(kWidth, kHeight);
     }
 
@@ -107,7 +143,7 @@ class ReportView {
             break;
         }
         case MessageType::MouseWheel:
-            Scroll(-WheelDelta(message.wParam) / kWheelStep * kWheelLines, 0);
+            Scroll(-WheelDelta(message.wParam) / kWheelStep * kWheelLines);
             break;
         case MessageType::KeyDown:
             return Key(int(message.wParam));
@@ -125,8 +161,9 @@ class ReportView {
         Graphics g(picture_);
         g.SetColor(kFace);
         g.FillRect(0, 0, kWidth, kHeight);
-        // The introduction is empty in this program; its box stays, as the layout has it.
-        DrawSunken(g, kIntroBox);
+        // The introduction says where the report went, on the window's face: an empty
+        // white box there would only look like something failed to show.
+        DrawIntro(g);
         DrawSunken(g, kReportBox);
         DrawReport(g);
         DrawButton(g);
@@ -139,10 +176,9 @@ class ReportView {
             (kReportBox.height - 2 * kTextInset) / std::max(textFont_.GetLineSpacing(), 1), 1);
     }
 
-    void Scroll(int lines, int columns) {
+    void Scroll(int lines) {
         const int lastTop = std::max(int(lines_.size()) - VisibleLines(), 0);
         topLine_ = std::clamp(topLine_ + lines, 0, lastTop);
-        leftColumn_ = std::max(leftColumn_ + columns, 0);
     }
 
     bool Key(int key) {
@@ -152,28 +188,22 @@ class ReportView {
         case kVkSpace:
             return true;
         case kVkUp:
-            Scroll(-1, 0);
+            Scroll(-1);
             break;
         case kVkDown:
-            Scroll(1, 0);
+            Scroll(1);
             break;
         case kVkPrior:
-            Scroll(-VisibleLines(), 0);
+            Scroll(-VisibleLines());
             break;
         case kVkNext:
-            Scroll(VisibleLines(), 0);
+            Scroll(VisibleLines());
             break;
         case kVkHome:
-            Scroll(-int(lines_.size()), -leftColumn_);
+            Scroll(-int(lines_.size()));
             break;
         case kVkEnd:
-            Scroll(int(lines_.size()), 0);
-            break;
-        case kVkLeft:
-            Scroll(0, -kSideStep);
-            break;
-        case kVkRight:
-            Scroll(0, kSideStep);
+            Scroll(int(lines_.size()));
             break;
         default:
             return false;
@@ -190,12 +220,20 @@ class ReportView {
         inside.SetColor(kText);
         int baseline = kReportBox.y + kTextInset + textFont_.GetAscent();
         for (int i = topLine_; i < int(lines_.size()) && i < topLine_ + VisibleLines(); ++i) {
-            const std::string& line = lines_[size_t(i)];
-            if (size_t(leftColumn_) < line.size()) {
-                inside.DrawString(line.substr(size_t(leftColumn_)), kReportBox.x + kTextInset,
-                                  baseline);
-            }
+            inside.DrawString(lines_[size_t(i)], kReportBox.x + kTextInset, baseline);
             baseline += textFont_.GetLineSpacing();
+        }
+    }
+
+    void DrawIntro(Graphics& g) {
+        Graphics inside(g);
+        inside.ClipRect(kIntroBox.x, kIntroBox.y, kIntroBox.width, kIntroBox.height);
+        inside.SetFont(&labelFont_);
+        inside.SetColor(kText);
+        int baseline = kIntroBox.y + labelFont_.GetAscent();
+        for (const std::string& line : introLines_) {
+            inside.DrawString(line, kIntroBox.x, baseline);
+            baseline += labelFont_.GetLineSpacing();
         }
     }
 
@@ -219,12 +257,12 @@ class ReportView {
                          shift);
     }
 
-    std::vector<std::string> lines_;
     SysFont textFont_;
     SysFont labelFont_;
+    std::vector<std::string> lines_;
+    std::vector<std::string> introLines_;
     MemoryImage picture_;
     int topLine_ = 0;
-    int leftColumn_ = 0;
     bool pressed_ = false;
     bool pointerInButton_ = false;
     bool changed_ = true;
@@ -236,7 +274,8 @@ bool CrashWindowCanBeSeen() {
     return gWindowOffered && BoxCanBeSeen();
 }
 
-bool RunCrashWindowProcess(const char* report, size_t length, bool copyToClipboard) {
+bool RunCrashWindowProcess(const char* report, size_t length, const char* savedLine,
+                           bool copyToClipboard) {
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -251,7 +290,7 @@ bool RunCrashWindowProcess(const char* report, size_t length, bool copyToClipboa
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     char* argv[] = {program_invocation_name,
                     const_cast<char*>(copyToClipboard ? kWindowOption : kWindowOptionNoClipboard),
-                    nullptr};
+                    const_cast<char*>(savedLine), nullptr};
     pid_t window = 0;
     const int spawned =
         posix_spawn(&window, "/proc/self/exe", &actions, &attributes, argv, environ);
@@ -279,17 +318,35 @@ bool RunCrashWindowProcess(const char* report, size_t length, bool copyToClipboa
     while (sigtimedwait(&pipeSignal, nullptr, &noWait) == SIGPIPE) {
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    int status = 0;
-    while (waitpid(window, &status, 0) < 0 && errno == EINTR) {
+    // Polled rather than waited on, so that a quit signal ends the wait (and the window).
+    const timespec pause{0, 20 * 1000 * 1000};
+    int quitWaitedMs = -1;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(window, &status, WNOHANG);
+        if (ended == window || (ended < 0 && errno != EINTR)) break;
+        if (QuitRequestedDuringCrash() && quitWaitedMs < 0) {
+            kill(window, SIGTERM);
+            quitWaitedMs = 0;
+        }
+        if (quitWaitedMs >= kWindowQuitMs) {
+            kill(window, SIGKILL);
+            waitpid(window, &status, 0);
+            break;
+        }
+        nanosleep(&pause, nullptr);
+        if (quitWaitedMs >= 0) quitWaitedMs += 20;
     }
     return true;
 }
 
 int ShowCrashWindowIfAsked(int argc, char** argv) {
     gWindowOffered = true;
-    if (argc != 2) return -1;
+    if (argc != 2 && argc != 3) return -1;
     const bool copy = std::strcmp(argv[1], kWindowOption) == 0;
     if (!copy && std::strcmp(argv[1], kWindowOptionNoClipboard) != 0) return -1;
+    // A fault of the window's own goes to standard error: the report it shows stays.
+    KeepCrashReportsOffDisk();
     std::string report;
     char chunk[4096];
     for (ssize_t got; (got = read(STDIN_FILENO, chunk, sizeof chunk)) != 0;) {
@@ -300,10 +357,11 @@ int ShowCrashWindowIfAsked(int argc, char** argv) {
         report.append(chunk, std::min(size_t(got), kMaxReportBytes - report.size()));
         if (report.size() == kMaxReportBytes) break;
     }
-    return ShowCrashWindow(report, copy) ? 0 : 1;
+    return ShowCrashWindow(report, argc == 3 ? argv[2] : "", copy) ? 0 : 1;
 }
 
-bool ShowCrashWindow(const std::string& report, bool copyToClipboard) {
+bool ShowCrashWindow(const std::string& report, const std::string& savedLine,
+                     bool copyToClipboard) {
     std::string error;
     WindowPlacement placement;
     placement.x = 64;
@@ -318,9 +376,11 @@ bool ShowCrashWindow(const std::string& report, bool copyToClipboard) {
     window->Raise();
     if (copyToClipboard) SetClipboardText(report);
 
-    ReportView view(report);
+    ReportView view(report, savedLine);
+    // The crashed process waits for this one; once it is gone (killed), so is the window.
+    const pid_t crashed = getppid();
     std::vector<WindowMessage> messages;
-    while (true) {
+    while (getppid() == crashed) {
         messages.clear();
         window->PumpEvents(messages);
         bool repaint = view.Changed();
@@ -333,6 +393,7 @@ bool ShowCrashWindow(const std::string& report, bool copyToClipboard) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
+    return true;
 }
 
 } // namespace Quilo

@@ -6,10 +6,10 @@
 #include "platform/ProgramFolder.h"
 
 int main(int argc, char** argv) {
-    // A crashed run starts the program again only to show its report.
-    if (const int code = Quilo::ShowCrashWindowIfAsked(argc, argv); code >= 0) return code;
     // First, so that a crash anywhere, start-up included, leaves its report.
     Quilo::InstallCrashReporter();
+    // A crashed run starts the program again only to show its report.
+    if (const int code = Quilo::ShowCrashWindowIfAsked(argc, argv); code >= 0) return code;
     GameApp app;
     // Started from another folder, the game looks for its data beside the program, then
     // where an install put it (relative to the program, so a moved install still works),

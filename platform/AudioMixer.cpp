@@ -1,5 +1,6 @@
 #include "platform/AudioMixer.h"
 
+#include "platform/CrashSignals.h"
 #include "platform/MixerMath.h"
 
 #include <SDL.h>
@@ -411,7 +412,10 @@ bool AudioMixer::StartOutput() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    impl->feeder = std::thread([this] { impl->FeederLoop(*this); });
+    impl->feeder = std::thread([this] {
+        const CrashStackForThread crashStack;
+        impl->FeederLoop(*this);
+    });
     SDL_PauseAudioDevice(impl->device, 0);
     return true;
 }

@@ -1,8 +1,12 @@
 // The game crashing for real, as a player meets it: a crash while recording leaves
-// "crash.txt" and a demo that replays update for update up to the crash; "-crash" shows
-// the "Fatal Error!" window, with the report on the clipboard, until "Close Now" is
-// clicked (real X input from xdotool); and where nobody could see a window the crashed
-// game ends at once with its report on standard error.
+// "crash.txt" (in the per-user data folder) and a demo that replays update for update up
+// to the crash, also when a second fault follows at once; a crash on a stack run out
+// always leaves its whole report and ends; a report that cannot be saved says so and
+// leaves no older one standing in for it; "-crash" shows the "Fatal Error!" window, with
+// the report on the clipboard, until "Close Now" is clicked (real X input from xdotool)
+// or a quit signal comes; a fault on another thread stops the game behind the window; and
+// where nobody could see a window the crashed game ends at once with its report on
+// standard error.
 #include "../support/PrivateDisplay.h"
 #include "../support/ScratchFolder.h"
 #include "framework/DemoFile.h"
@@ -17,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -34,10 +39,12 @@ namespace fs = std::filesystem;
 using std::chrono::steady_clock;
 
 const std::string kGame = ZUBBOS_BINARY_DIR "/game/zubbos3";
+// Where the game keeps crash.txt: its per-user data folder under XDG_DATA_HOME.
+const std::string kUserFolder = "Zubbos 3 - Quorvian Planets (DEMO)";
+const std::string kCrashReport = kUserFolder + "/crash.txt";
 
-// A scratch folder the game takes as its data folder (links to the built data), so that
-// what it writes there ("crash.txt") stays in the test's own folder; settings and demos
-// go there too.
+// A scratch folder the game takes as its data folder (links to the built data); its
+// settings, demos and per-user data folder (with crash.txt) go there too.
 class GameFolder {
   public:
     GameFolder() {
@@ -70,7 +77,8 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& c
 
 // Starts a program; its standard output and error go to `output` when given.
 pid_t Start(const std::vector<std::string>& arguments,
-            const std::map<std::string, std::string>& changes, const fs::path& output = {}) {
+            const std::map<std::string, std::string>& changes, const fs::path& output = {},
+            const fs::path& folder = {}) {
     std::vector<std::string> variables = Environment(changes);
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -87,6 +95,7 @@ pid_t Start(const std::vector<std::string>& arguments,
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -139,6 +148,45 @@ std::string Output(const std::vector<std::string>& arguments, const fs::path& sc
     return text.str();
 }
 
+// A report written to the end: the system block closes even the plainest one.
+bool Complete(const std::string& report) {
+    return report.rfind("Exception: ", 0) == 0 && report.find("\r\nKernel: ") != std::string::npos;
+}
+
+std::string Hex(long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lX", value);
+    return text;
+}
+
+// The id of a thread of `pid` other than its main one that takes SIGSEGV (a library's
+// own thread may hold it back), or 0.
+pid_t OtherThread(pid_t pid) {
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        const pid_t thread = std::stoi(entry.path().filename().string());
+        if (thread == pid) continue;
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigBlk:", 0) != 0) continue;
+            if ((std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGSEGV - 1))) == 0)
+                return thread;
+        }
+    }
+    return 0;
+}
+
+// The X window id of the "Fatal Error!" window, waiting up to `limit` for it.
+std::string FindFatalErrorWindow(const fs::path& scratch, std::chrono::seconds limit) {
+    std::string window;
+    for (const auto end = steady_clock::now() + limit;
+         window.empty() && steady_clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        window = Output({"xdotool", "search", "--name", "^Fatal Error!$"}, scratch);
+        window = window.substr(0, window.find('\n'));
+    }
+    return window;
+}
+
 std::map<std::string, std::string> Headless(const GameFolder& folder) {
     const std::string root = folder.folder.Root().string();
     return {{"SDL_VIDEODRIVER", "dummy"},
@@ -163,7 +211,7 @@ TEST(CrashRunTest, ACrashWhileRecordingLeavesADemoThatReplaysUpToTheCrash) {
     ASSERT_TRUE(ran) << "the recording did not get going";
     ASSERT_TRUE(crashed);
     EXPECT_TRUE(WIFSIGNALED(*crashed) && WTERMSIG(*crashed) == SIGSEGV);
-    EXPECT_EQ(folder.Text("crash.txt").rfind("Exception: Access Violation (code 0xC0000005)", 0),
+    EXPECT_EQ(folder.Text(kCrashReport).rfind("Exception: Access Violation (code 0xC0000005)", 0),
               0u);
 
     // The demo is whole: it loads, and runs as far as the log the crashed run wrote.
@@ -232,13 +280,8 @@ TEST(CrashRunTest, TheFatalErrorWindowShowsTheReportUntilCloseNow) {
     ASSERT_GT(game, 0);
 
     // The window appears and the crashed game waits for it.
-    std::string window;
-    for (const auto end = steady_clock::now() + std::chrono::seconds(120);
-         window.empty() && steady_clock::now() < end;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        window = Output({"xdotool", "search", "--name", "^Fatal Error!$"}, folder / "found.txt");
-        window = window.substr(0, window.find('\n'));
-    }
+    const std::string window =
+        FindFatalErrorWindow(folder / "found.txt", std::chrono::seconds(120));
     if (window.empty()) Stop(game);
     ASSERT_FALSE(window.empty()) << "no Fatal Error! window";
     EXPECT_FALSE(WaitFor(game, std::chrono::seconds(1)));
@@ -266,7 +309,136 @@ TEST(CrashRunTest, TheFatalErrorWindowShowsTheReportUntilCloseNow) {
     Stop(game);
     ASSERT_TRUE(ended) << "Close Now did not close the window";
     EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGTRAP);
-    EXPECT_EQ(folder.Text("crash.txt").rfind("Exception: Breakpoint", 0), 0u);
+    EXPECT_EQ(folder.Text(kCrashReport).rfind("Exception: Breakpoint", 0), 0u);
+}
+
+TEST(CrashRunTest, ACrashOnAStackRunOutAlwaysLeavesItsWholeReportAndEnds) {
+    // Small enough that the game runs out of stack while it starts (the sanitizers' frames
+    // are larger, so their build needs a little more to reach the game's own code).
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string stack = "--stack=32768";
+#else
+    const std::string stack = "--stack=16384";
+#endif
+    constexpr int kRuns = 30;
+    constexpr int kAtOnce = 3;
+    for (int run = 0; run < kRuns; run += kAtOnce) {
+        std::vector<std::unique_ptr<GameFolder>> folders;
+        std::vector<pid_t> games;
+        for (int i = 0; i < kAtOnce; ++i) {
+            folders.push_back(std::make_unique<GameFolder>());
+            GameFolder& folder = *folders.back();
+            games.push_back(Start({"prlimit", stack, "--", kGame}, Headless(folder),
+                                  folder / "output.txt", folder.folder.Root()));
+        }
+        for (int i = 0; i < kAtOnce; ++i) {
+            const GameFolder& folder = *folders[size_t(i)];
+            const std::optional<int> ended = WaitFor(games[size_t(i)], std::chrono::seconds(90));
+            Stop(games[size_t(i)]);
+            ASSERT_TRUE(ended) << "run " << run + i << " hangs";
+            EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGSEGV)
+                << "run " << run + i << ": " << folder.Text("output.txt");
+            // Before the game names its folder, the report goes to the working folder.
+            const std::string report = fs::exists(folder / kCrashReport) ? folder.Text(kCrashReport)
+                                                                         : folder.Text("crash.txt");
+            EXPECT_TRUE(Complete(report)) << "run " << run + i << ": " << report;
+            EXPECT_FALSE(fs::exists(folder / (kCrashReport + ".partial")));
+            EXPECT_FALSE(fs::exists(folder / "crash.txt.partial"));
+        }
+    }
+}
+
+TEST(CrashRunTest, ASecondFaultDuringTheReportLosesNeitherReportNorRecording) {
+    for (const int gapMs : {0, 3, 9}) {
+        GameFolder folder;
+        const std::string demo = (folder / "crashed.dmo").string();
+        const pid_t game = Start({kGame, "-record", "-demofile=" + demo,
+                                  "--state-log=" + (folder / "recorded.log").string()},
+                                 Headless(folder));
+        ASSERT_GT(game, 0);
+        const bool ran = WaitForLines(folder / "recorded.log", 200, std::chrono::seconds(120));
+        if (ran) {
+            kill(game, SIGSEGV);
+            std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+            kill(game, SIGSEGV);
+        }
+        const std::optional<int> crashed = WaitFor(game, std::chrono::seconds(120));
+        Stop(game);
+        ASSERT_TRUE(ran) << "the recording did not get going";
+        ASSERT_TRUE(crashed) << gapMs << " ms";
+        EXPECT_TRUE(WIFSIGNALED(*crashed) && WTERMSIG(*crashed) == SIGSEGV) << gapMs << " ms";
+        const std::string report = folder.Text(kCrashReport);
+        EXPECT_TRUE(Complete(report)) << gapMs << " ms: " << report;
+        EXPECT_NE(report.find("Primary ThreadId: " + Hex(game)), std::string::npos) << report;
+        EXPECT_FALSE(fs::exists(folder / (kCrashReport + ".partial"))) << gapMs << " ms";
+        Quilo::DemoFile file;
+        ASSERT_EQ(Quilo::LoadDemoFile(demo, "v1.0", file), "") << gapMs << " ms";
+        EXPECT_GE(size_t(file.demoLength), 200u);
+    }
+}
+
+TEST(CrashRunTest, AReportThatCannotBeSavedSaysWhereAndLeavesNoOlderOne) {
+    GameFolder folder;
+    fs::create_directories(folder / kUserFolder);
+    fs::permissions(folder / kUserFolder, fs::perms::owner_all);
+    std::ofstream(folder / kCrashReport) << "Exception: an older crash\n";
+    // A folder where the report's partial file must go: no file can be written there, even
+    // by root.
+    fs::create_directory(folder / (kCrashReport + ".partial"));
+    const pid_t game = Start({kGame, "-crash"}, Headless(folder), folder / "output.txt");
+    ASSERT_GT(game, 0);
+    const std::optional<int> ended = WaitFor(game, std::chrono::seconds(60));
+    Stop(game);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGTRAP);
+    const std::string output = folder.Text("output.txt");
+    EXPECT_NE(output.find("could not be saved in " + (folder / kCrashReport).string()),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(folder / kCrashReport)) << "an older report stands in for this one";
+    EXPECT_NE(output.find("Exception: Breakpoint"), std::string::npos) << output;
+}
+
+TEST(CrashRunTest, AFaultOnAnotherThreadStopsTheGameAndAQuitSignalEndsIt) {
+    Quilo::testing::PrivateDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "needs Xvfb";
+    GameFolder folder;
+    auto environment = Headless(folder);
+    environment["SDL_VIDEODRIVER"] = "x11";
+    const fs::path log = folder / "state.log";
+    const pid_t game =
+        Start({kGame, "--state-log=" + log.string()}, environment, folder / "output.txt");
+    ASSERT_GT(game, 0);
+    const bool ran = WaitForLines(log, 100, std::chrono::seconds(120));
+    const pid_t thread = ran ? OtherThread(game) : 0;
+    if (thread) syscall(SYS_tgkill, game, thread, SIGSEGV);
+    const std::string window =
+        thread ? FindFatalErrorWindow(folder / "found.txt", std::chrono::seconds(120)) : "";
+    if (window.empty()) Stop(game);
+    ASSERT_TRUE(ran) << "the game did not get going";
+    ASSERT_NE(thread, 0) << "no other thread to fault";
+    ASSERT_FALSE(window.empty()) << "no Fatal Error! window: " << folder.Text("output.txt");
+
+    // Behind the window the game has stopped: no more updates.
+    const size_t updates = Lines(log).size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(Lines(log).size(), updates);
+    const std::string report = folder.Text(kCrashReport);
+    EXPECT_NE(report.find(" in thread " + Hex(thread) + "\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Primary ThreadId: " + Hex(game)), std::string::npos) << report;
+
+    // A quit signal ends the crashed game, and its window with it.
+    kill(game, SIGTERM);
+    const std::optional<int> ended = WaitFor(game, std::chrono::seconds(20));
+    Stop(game);
+    ASSERT_TRUE(ended) << "SIGTERM waits for the window";
+    EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGSEGV);
+    std::string still = "x";
+    for (int tries = 0; tries < 50 && !still.empty(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        still = Output({"xdotool", "search", "--name", "^Fatal Error!$"}, folder / "again.txt");
+    }
+    EXPECT_TRUE(still.empty()) << "the Fatal Error! window outlives the game";
 }
 
 } // namespace
