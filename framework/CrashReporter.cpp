@@ -134,10 +134,17 @@ void CaptureStack(const CrashContext& crash) {
         for (int i = 0; i < count && first < 0; ++i)
             if (reinterpret_cast<uintptr_t>(raw[i]) == crash.instruction) first = i;
     } else {
+        // The unwinder's own frame (or its sanitizer wrapper), the reporter's, then the
+        // run-time's (terminate, the unwinding, the throw, the allocator).
+        const auto inRuntime = [&](int i) {
+            return IsRuntimeModule(FindModule(reinterpret_cast<uintptr_t>(raw[i])));
+        };
         int i = 0;
-        while (i < count && !IsRuntimeModule(FindModule(reinterpret_cast<uintptr_t>(raw[i]))))
+        while (i < count && inRuntime(i))
             ++i;
-        while (i < count && IsRuntimeModule(FindModule(reinterpret_cast<uintptr_t>(raw[i]))))
+        while (i < count && !inRuntime(i))
+            ++i;
+        while (i < count && inRuntime(i))
             ++i;
         if (i < count) first = i;
     }
