@@ -1,6 +1,7 @@
 #include "graphics/DescParser.h"
 
 #include "files/PakInterface.h"
+#include "graphics/FontText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -289,8 +290,10 @@ bool DescParser::GetInt(const DataElement& element, int& value) {
 
 bool DescParser::GetChar(const DataElement& element, uint8_t& value) {
     std::string text;
-    if (!GetString(element, text) || text.size() != 1) return false;
-    value = uint8_t(text[0]);
+    if (!GetString(element, text)) return false;
+    const std::string chars = ToFontChars(text);
+    if (chars.size() != 1) return false;
+    value = uint8_t(chars[0]);
     return true;
 }
 

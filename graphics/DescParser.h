@@ -80,6 +80,7 @@ class DescParser {
     bool GetString(const DataElement& element, std::string& value);
     bool GetInt(const DataElement& element, int& value);
     bool GetColor(const DataElement& element, Color& value);
+    // One font character, written as UTF-8 or as one Latin-1 byte (FontText.h).
     bool GetChar(const DataElement& element, uint8_t& value);
     bool GetStringList(const DataElement& element, std::vector<std::string>& values);
     bool GetIntList(const DataElement& element, std::vector<int>& values);

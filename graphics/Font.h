@@ -1,7 +1,8 @@
 // Font: the abstract text interface every drawing path uses: metrics, string widths with
 // kerning, and drawing a string whose baseline is at y. ImageFont (bitmap fonts) and
 // SysFont (system typefaces) implement it; Graphics draws its text through it. The base
-// measures every string as 0 wide and draws nothing.
+// measures every string as 0 wide and draws nothing. Strings are UTF-8 (FontText.h);
+// the single characters of CharWidth and CharAdvanceKerned are the font's own codes.
 #pragma once
 
 #include "graphics/Color.h"

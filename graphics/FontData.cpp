@@ -1,6 +1,7 @@
 #include "graphics/FontData.h"
 
 #include "graphics/FontHost.h"
+#include "graphics/FontText.h"
 #include "graphics/MemoryImage.h"
 #include "graphics/TextCase.h"
 #include "platform/RegularFile.h"
@@ -380,8 +381,10 @@ bool FontData::CmdLayerSetKerningPairs(const ListDataElement& command) {
     if (!(layer != nullptr && GetStringList(Arg(command, 2), pairs) &&
           GetIntList(Arg(command, 3), offsets)))
         return InvalidParameter();
-    for (const std::string& pair : pairs)
+    for (std::string& pair : pairs) {
+        pair = ToFontChars(pair);
         if (!(pair.size() == 2)) return InvalidParameter();
+    }
     if (pairs.size() != offsets.size()) return Error("List Size Mismatch");
     for (size_t i = 0; i < pairs.size(); ++i) {
         const auto first = uint8_t(pairs[i][0]);

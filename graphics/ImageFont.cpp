@@ -1,5 +1,6 @@
 #include "graphics/ImageFont.h"
 
+#include "graphics/FontText.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageLimits.h"
 #include "graphics/MemoryImage.h"
@@ -322,7 +323,7 @@ int ImageFont::CharWidth(char c) {
 int ImageFont::StringWidth(const std::string& text) {
     int64_t width = 0;
     char previous = 0;
-    for (char c : text) {
+    for (char c : ToFontChars(text)) {
         width += CharAdvanceKerned(c, previous);
         previous = c;
     }
@@ -346,10 +347,11 @@ void ImageFont::DrawStringCore(Graphics& g, int x, int y, const std::string& tex
     g.SetColorizeImages(true);
     if (rects != nullptr) rects->clear();
 
+    const std::string chars = ToFontChars(text);
     int64_t pen = x;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t c = fontData_->MapChar(uint8_t(text[i]));
-        const uint8_t next = i + 1 < text.size() ? fontData_->MapChar(uint8_t(text[i + 1])) : 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const uint8_t c = fontData_->MapChar(uint8_t(chars[i]));
+        const uint8_t next = i + 1 < chars.size() ? fontData_->MapChar(uint8_t(chars[i + 1])) : 0;
         int64_t nextPen = pen;
         for (const ActiveFontLayer& active : activeLayers_) {
             const DefinedLayer& layer = *active.baseLayer;

@@ -1,6 +1,7 @@
 #include "graphics/SysFont.h"
 
 #include "graphics/DDImage.h"
+#include "graphics/FontText.h"
 #include "graphics/FreeTypeFace.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageLimits.h"
@@ -114,8 +115,8 @@ std::string SysFont::GetFacePath() const {
 int SysFont::StringWidth(const std::string& text) {
     if (!face_) return 0;
     int width = 0;
-    for (char c : text)
-        width += face_->Advance(uint8_t(c));
+    for (size_t at = 0; at < text.size();)
+        width += face_->Advance(NextCodePoint(text, at));
     return width;
 }
 
@@ -132,9 +133,9 @@ void SysFont::DrawString(Graphics& g, int x, int y, const std::string& text, con
     int pen = 0;
     int left = 0;
     int right = 0;
-    for (char c : text) {
+    for (size_t at = 0; at < text.size();) {
         Placed placed{pen, {}};
-        if (face_->RenderChar(uint8_t(c), placed.glyph)) {
+        if (face_->RenderChar(NextCodePoint(text, at), placed.glyph)) {
             left = std::min(left, pen + placed.glyph.left);
             right = std::max(right, pen + placed.glyph.left + placed.glyph.width);
             pen += placed.glyph.advance;

@@ -2,7 +2,7 @@
 // bitmap font. fontconfig picks the installed face that best matches the requested name
 // (so any family name gives real text), FreeType renders it. Metrics: ascent and height
 // (ascent + descent) of the face; strings measure as the sum of their advances, without
-// kerning. Strings are 8-bit Latin-1 text.
+// kerning. Strings are UTF-8 (FontText.h); every code point the face has is drawn.
 //
 // Drawing renders the string with anti-aliased edges into a temporary picture in the
 // requested colour, alpha taken from the glyph coverage, and blends it at the baseline.

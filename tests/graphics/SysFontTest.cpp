@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace Quilo {
 namespace {
@@ -42,6 +43,30 @@ TEST(SysFontFaces, MetricsComeFromTheFaceAt96PixelsPerInch) {
     EXPECT_EQ(copy->StringWidth("Wave"), bold.StringWidth("Wave"));
     EXPECT_EQ(copy->GetAscent(), bold.GetAscent());
     EXPECT_EQ(SysFont("DejaVu Sans", 12, 0).GetHeight() > 0, true);
+}
+
+TEST(SysFontFaces, Utf8TextMeasuresAsItsCodePoints) {
+    SysFont font("DejaVu Sans", 12);
+    const auto face = FreeTypeFace::Open(font.GetFacePath(), 16);
+    ASSERT_NE(face, nullptr);
+    const struct {
+        const char* text;
+        std::vector<uint32_t> codePoints;
+    } cases[] = {
+        {"\xC3\xA4\xC3\xB6\xC3\xBC", {0xE4, 0xF6, 0xFC}},
+        {"5 \xE2\x82\xAC", {'5', ' ', 0x20AC}},
+        {"Gr\xFC\xDF"
+         "e",
+         {'G', 'r', 0xFC, 0xDF, 'e'}}, // Latin-1 bytes, as before
+    };
+    for (const auto& c : cases) {
+        int expected = 0;
+        for (uint32_t code : c.codePoints)
+            expected += face->Advance(code);
+        EXPECT_EQ(font.StringWidth(c.text), expected) << c.text;
+    }
+    // Two bytes of one letter draw one glyph, not two Latin-1 letters.
+    EXPECT_LT(font.StringWidth("\xC3\xA4"), font.StringWidth("\xC3") + font.StringWidth("\xA4"));
 }
 
 TEST(SysFontDraw, ColouredTextWithSoftEdgesOnTheBaseline) {

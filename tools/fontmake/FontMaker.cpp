@@ -1,6 +1,7 @@
 #include "FontMaker.h"
 
 #include "files/AtomicFile.h"
+#include "graphics/FontText.h"
 #include "graphics/FreeTypeFace.h"
 #include "graphics/ImageLimits.h"
 
@@ -145,8 +146,7 @@ void WriteGlyphLayer(std::ostringstream& out, const std::string& layer, const La
 
 std::vector<uint8_t> DefaultChars() {
     std::vector<uint8_t> chars;
-    for (int c = 32; c <= 126; ++c)
-        chars.push_back(uint8_t(c));
+    ParseCharRanges(kDefaultCharRanges, chars);
     return chars;
 }
 
@@ -216,7 +216,7 @@ bool MakeFont(const Options& options, Font& font, std::string& error) {
     std::vector<std::string> charItems;
     std::vector<std::string> widths;
     for (size_t i = 0; i < chars.size(); ++i) {
-        charItems.push_back(Quote(std::string(1, char(chars[i]))));
+        charItems.push_back(Quote(EncodeUtf8(chars[i])));
         widths.push_back(std::to_string(main.glyphs[i].advance));
     }
     std::vector<std::string> pairs;
@@ -225,7 +225,7 @@ bool MakeFont(const Options& options, Font& font, std::string& error) {
         for (uint8_t right : chars) {
             const int offset = std::clamp(face->Kerning(left, right), -128, 127);
             if (offset == 0) continue;
-            pairs.push_back(Quote(std::string{char(left), char(right)}));
+            pairs.push_back(Quote(EncodeUtf8(left) + EncodeUtf8(right)));
             kerning.push_back(std::to_string(offset));
         }
 

@@ -1,8 +1,9 @@
 // FontMaker: turns a TrueType/OpenType face at one pixel size into a bitmap font: a
 // glyph sheet (white glyphs whose alpha is the coverage, so drawing tints them) and a
-// descriptor in the font descriptor language naming that sheet, with each character's
-// rectangle, offset and advance, the face's kerning pairs, ascent and line height, and
-// optional outline and shadow layers drawn under the main layer.
+// descriptor in the font descriptor language (UTF-8 text) naming that sheet, with each
+// character's rectangle, offset and advance, the face's kerning pairs, ascent and line
+// height, and optional outline and shadow layers drawn under the main layer. Character
+// codes are Latin-1, the code points U+0000 to U+00FF.
 //
 // Failure: MakeFont and WriteFont return false with a one-line reason; WriteFont writes
 // each file through a temporary file, so a failed write leaves earlier files in place.
@@ -38,7 +39,8 @@ struct Font {
     std::string descriptor;
 };
 
-// Characters 32..126.
+// The characters a font holds unless told otherwise: printable ASCII and Latin-1.
+inline constexpr const char* kDefaultCharRanges = "32-126,160-255";
 std::vector<uint8_t> DefaultChars();
 // Parses "32-126,160,200-255" into character codes; false on a malformed list.
 bool ParseCharRanges(const std::string& text, std::vector<uint8_t>& chars);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr Quilo::Tools::ToolInfo kTool = {
     "zubbos-fontmake",
-    "usage: zubbos-fontmake FONT PIXELS OUTBASE [--chars 32-126,160-255]\n"
+    "usage: zubbos-fontmake FONT PIXELS OUTBASE [--chars RANGES]\n"
     "                       [--outline RADIUS] [--outline-color 0xAARRGGBB]\n"
     "                       [--shadow DX,DY] [--shadow-color 0xAARRGGBB]",
     "Renders a TrueType/OpenType face into a bitmap font the game can load: a glyph\n"
@@ -27,7 +27,7 @@ constexpr Quilo::Tools::ToolInfo kTool = {
     "            match an installed face exactly\n"
     "  PIXELS    the em height in pixels, 4 to 512\n"
     "  OUTBASE   where to write, without extension\n"
-    "  --chars RANGES         the characters to include (default 32-126,160-255)\n"
+    "  --chars RANGES         the Latin-1 codes to include (default 32-126,160-255)\n"
     "  --outline RADIUS       widen every glyph by a round stroke of RADIUS pixels (0-32)\n"
     "  --outline-color C      the stroke's colour, 0xAARRGGBB\n"
     "  --shadow DX,DY         add a drop shadow offset by DX,DY pixels\n"

@@ -33,6 +33,8 @@ constexpr Quilo::Tools::ToolInfo kTool = {
     "\n"
     "  DESCRIPTOR           a font descriptor file, e.g. Data/fonts/Foo24.txt; its errors\n"
     "                       are printed as the game would show them\n"
+    "  TEXT                 UTF-8 text; a bitmap font holds the Latin-1 characters\n"
+    "                       (U+0000 to U+00FF) and shows any other as '?'\n"
     "  --sys FACE POINTS    a system font by face name and point size instead\n"
     "  --point N            the descriptor's point size to use\n"
     "  --tags a,b           tags to switch on for the descriptor's layers\n"
@@ -40,7 +42,7 @@ constexpr Quilo::Tools::ToolInfo kTool = {
     "  --background C       the background, 0xAARRGGBB (default transparent)\n"
     "\n"
     "Exit status: 0 done, 1 the font or the picture failed, 2 bad usage.\n"
-    "Example: zubbos-fonttool render Data/fonts/Foo24.txt \"Hello\" hello.png\n"};
+    "Example: zubbos-fonttool render Data/fonts/Foo24.txt \"Grüße\" hello.png\n"};
 
 struct Request {
     std::string descriptor;

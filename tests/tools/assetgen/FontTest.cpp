@@ -49,4 +49,15 @@ TEST(GeneratedFonts, GameTextsFitTheRoomThePicturesLeave) {
     }
 }
 
+// The generated fonts hold the Latin-1 letters, reached from UTF-8 text.
+TEST(GeneratedFonts, HoldLatin1Letters) {
+    for (const char* name : {"Foo24.txt", "RivaDiravi40.txt"}) {
+        LoadedFont loaded(name);
+        ASSERT_TRUE(loaded.errors.empty()) << loaded.errors.front();
+        for (const char* text :
+             {"\xC3\xA4", "\xC3\xB6", "\xC3\xBC", "\xC3\x9F", "\xC3\x89", "\xC2\xA9"})
+            EXPECT_GT(loaded.font.StringWidth(text), 0) << name << " " << text;
+    }
+}
+
 } // namespace

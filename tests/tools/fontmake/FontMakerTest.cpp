@@ -148,5 +148,66 @@ TEST(FontMaker, CharacterRanges) {
     EXPECT_NE(error, "");
 }
 
+// The picture a string makes, for comparing two ways of writing the same text.
+std::vector<uint32_t> Drawn(ImageFont& font, const std::string& text) {
+    MemoryImage canvas;
+    EXPECT_TRUE(canvas.Create(200, 40));
+    Graphics g(canvas);
+    font.DrawString(g, 2, 30, text, kBlack, {0, 0, 200, 40});
+    return {canvas.GetPixels(), canvas.GetPixels() + 200 * 40};
+}
+
+TEST(FontMaker, TheDefaultSetHoldsLatin1AndUtf8TextFindsIt) {
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(FontMake::ParseCharRanges("32-126,160-255", expected));
+    EXPECT_EQ(FontMake::DefaultChars(), expected);
+    EXPECT_EQ(expected.size(), 95u + 96u);
+
+    MadeFont made = Make(FaceOptions(24, "Latin"));
+    // The descriptor is UTF-8 text: a-umlaut is written as its two bytes.
+    EXPECT_NE(made.made.descriptor.find("'\xC3\xA4'"), std::string::npos);
+    EXPECT_EQ(made.made.descriptor.find("'\xE4'"), std::string::npos);
+    const std::vector<uint32_t> blank = Drawn(*made.font, "");
+    const struct {
+        const char* utf8;
+        const char* latin1;
+    } cases[] = {
+        {"\xC3\xA4\xC3\xB6\xC3\xBC", "\xE4\xF6\xFC"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "Gr\xFC\xDF"
+         "e"},
+        {"\xC2\xA9 \xC3\x89t\xC3\xA9", "\xA9 \xC9t\xE9"},
+        {"5 \xE2\x82\xAC", "5 ?"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_GT(made.font->CharWidth(c.latin1[0]), 0) << c.latin1;
+        EXPECT_EQ(made.font->StringWidth(c.utf8), made.font->StringWidth(c.latin1)) << c.latin1;
+        const std::vector<uint32_t> picture = Drawn(*made.font, c.utf8);
+        EXPECT_NE(picture, blank) << c.latin1;
+        EXPECT_EQ(picture, Drawn(*made.font, c.latin1)) << c.latin1;
+    }
+    // Kerning pairs with Latin-1 letters are read back from the UTF-8 descriptor too.
+    const auto face = FreeTypeFace::Open(kFace, 24);
+    ASSERT_NE(face, nullptr);
+    for (const auto& [left, right] : {std::pair{'\xC4', 'T'}, std::pair{'T', '\xF6'}})
+        EXPECT_EQ(made.font->CharAdvanceKerned(right, left) - made.font->CharWidth(right),
+                  face->Kerning(uint8_t(left), uint8_t(right)))
+            << left << right;
+}
+
+TEST(FontMaker, HelpNamesTheDefaultSet) {
+    std::FILE* pipe = popen("\"" ZUBBOS_FONTMAKE_PATH "\" --help", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string help;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        help.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_NE(help.find(std::string("(default ") + FontMake::kDefaultCharRanges + ")"),
+              std::string::npos)
+        << help;
+}
+
 } // namespace
 } // namespace Quilo
