@@ -383,10 +383,9 @@ void ZurerEzaBase::WriteRunStatistics(uint32_t startTick) const {
     std::fprintf(stderr, "Draw Count    = %d\r\n", drawCount);
     std::fprintf(stderr, "Draw Time     = %d\r\n", drawTimeMs);
     std::fprintf(stderr, "Screen Blt    = %d\r\n", presentTimeMs);
-    if (drawTimeMs + presentTimeMs > 0) {
-        std::fprintf(stderr, "Avg FPS       = %d\r\n",
-                     drawCount * 1000 / (drawTimeMs + presentTimeMs));
-    }
+    // Frames shown per second of the run: draws and presents mostly take under a
+    // millisecond, so dividing by their summed whole milliseconds gave millions.
+    if (seconds > 0) std::fprintf(stderr, "Avg FPS       = %d\r\n", int(drawCount / seconds));
 }
 
 void ZurerEzaBase::Shutdown() {

@@ -135,7 +135,14 @@ DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
     frameDiff_.Reset();
     LogSize("Application requests", width_, height_);
     LogSize("Desktop is          ", desktopWidth, desktopHeight);
-    LogSize(windowed ? "Window is           " : "Display is          ", outputWidth, outputHeight);
+    // A window manager makes a window full screen a moment after it is asked, so the
+    // size right now can still be the window's: the full-screen size is logged when the
+    // window reaches it, not a stale size now.
+    displaySizePending_ =
+        !windowed && (outputWidth != desktopWidth || outputHeight != desktopHeight);
+    if (!displaySizePending_)
+        LogSize(windowed ? "Window is           " : "Display is          ", outputWidth,
+                outputHeight);
     LogSize("Draw buffer is      ", width_, height_);
     // The picture keeps its own aspect wherever it lands (no wider play area here).
     const Aspect shown = ReducedAspect(presentRect_.width, presentRect_.height);
@@ -181,8 +188,14 @@ void DDInterface::FollowWindow() {
     if (!window_) return;
     int outputWidth = 0;
     int outputHeight = 0;
-    if (window_->GetOutputSize(outputWidth, outputHeight))
+    if (window_->GetOutputSize(outputWidth, outputHeight)) {
+        const Rect before = presentRect_;
         ComputePresentationRect(outputWidth, outputHeight);
+        if (displaySizePending_ && presentRect_ != before) {
+            displaySizePending_ = false;
+            LogSize("Display is          ", outputWidth, outputHeight);
+        }
+    }
     FollowRefreshRate(*window_);
 }
 

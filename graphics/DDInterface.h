@@ -133,6 +133,9 @@ class DDInterface : public NativeDisplay {
     std::vector<uint32_t> cursorSaveArea_;
     DisplayWindow* window_ = nullptr;
     bool windowed_ = true;
+    // Full screen whose window had not yet grown to the desktop when the display was
+    // set up: its size is logged once the window has it.
+    bool displaySizePending_ = false;
     Rect presentRect_;
     std::atomic<int> refreshRate_{kDefaultRefreshRate};
     Image* cursorImage_ = nullptr;

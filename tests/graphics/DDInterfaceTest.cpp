@@ -105,20 +105,46 @@ TEST(DDInterfaceInit, ThePictureFollowsTheSizeTheWindowReallyHas) {
     DDInterface display(8, 4);
     ::testing::internal::CaptureStderr();
     ASSERT_EQ(display.InitDisplay(window, false), DisplayResult::Ok);
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Display is              8 x    4 [ 2: 1]\n"), std::string::npos) << log;
+    std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Hack aspect is                   [ 2: 1]\n"), std::string::npos) << log;
+    // Not yet full screen: its size is not known, and no stale size is logged for it.
+    EXPECT_EQ(log.find("Display is"), std::string::npos) << log;
     EXPECT_EQ(display.GetPresentationRect(), (Rect{0, 0, 8, 4}));
     // A window manager grows the window later: once told, the picture is placed for the
-    // new size.
+    // new size, and that size is logged, once.
     window.fullWidth = 1280;
     window.fullHeight = 1024;
     ASSERT_TRUE(display.Redraw());
     EXPECT_EQ(window.lastDest, (Rect{0, 0, 8, 4})) << "no size query per frame";
+    ::testing::internal::CaptureStderr();
     display.FollowWindow();
+    display.FollowWindow();
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "Display is           1280 x 1024 [ 5: 4]\n");
     ASSERT_TRUE(display.Redraw());
     EXPECT_EQ(display.GetPresentationRect(), (Rect{0, 192, 1280, 640}));
     EXPECT_EQ(window.lastDest, display.GetPresentationRect());
+}
+
+TEST(DDInterfaceInit, LogsTheSizeTheDisplayHas) {
+    const struct {
+        bool windowed;
+        const char* line;
+    } cases[] = {
+        {true, "Window is               8 x    4 [ 2: 1]\n"},
+        {false, "Display is           1920 x 1080 [16: 9]\n"},
+    };
+    for (const auto& c : cases) {
+        FakeWindow window;
+        DDInterface display(8, 4);
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(display.InitDisplay(window, c.windowed), DisplayResult::Ok);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        ::testing::internal::CaptureStderr();
+        display.FollowWindow();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.line;
+    }
 }
 
 TEST(DDInterfaceInit, RefreshRateIsTheDisplaysOwn) {

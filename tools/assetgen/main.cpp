@@ -9,7 +9,9 @@
 #include "tools/common/FaceLookup.h"
 #include "tools/common/ToolHelp.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -91,16 +93,29 @@ std::vector<Job> IconJobs(const std::filesystem::path& icons) {
     return jobs;
 }
 
+// Runs the jobs, printing one line as each ends: the whole run takes a minute or more on
+// two cores, and a silent minute looks like a hang.
 bool RunAll(const std::vector<Job>& jobs) {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> ok{true};
     std::mutex printLock;
+    std::size_t finished = 0;
+    const auto started = std::chrono::steady_clock::now();
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            if (jobs[i].run()) continue;
-            ok = false;
+            const bool made = jobs[i].run();
             std::lock_guard lock(printLock);
-            std::fprintf(stderr, "zubbos-assetgen: could not write %s\n", jobs[i].name.c_str());
+            ++finished;
+            if (!made) {
+                ok = false;
+                std::fprintf(stderr, "zubbos-assetgen: could not write %s\n", jobs[i].name.c_str());
+                continue;
+            }
+            const std::chrono::duration<double> elapsed =
+                std::chrono::steady_clock::now() - started;
+            std::printf("zubbos-assetgen: [%zu/%zu] %s (%.0f s)\n", finished, jobs.size(),
+                        jobs[i].name.c_str(), elapsed.count());
+            std::fflush(stdout);
         }
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
