@@ -15,6 +15,15 @@ constexpr int kRowHeight = 22;
 constexpr int kRowGap = 4;
 // Between the last row (or the field) and the Ok/Cancel row.
 constexpr int kButtonRowGap = 12;
+// Button labels: the buttons' faces are light grey, where the dialogs' usual white
+// labels could not be read; dark blue while the pointer is over one.
+constexpr Color kLabelColour{0, 0, 0, 255};
+constexpr Color kHoverLabelColour{0, 40, 150, 255};
+
+void UseReadableLabels(DialogButton& button) {
+    button.SetColor(0, kLabelColour);
+    button.SetColor(1, kHoverLabelColour);
+}
 
 } // namespace
 
@@ -50,7 +59,10 @@ std::string MarkerLine(const DemoMarker& marker, int demoLength, int frameTimeMs
 
 DemoDialog::DemoDialog(int id, std::string header, std::string lines, std::string footerText,
                        DialogButtons buttons)
-    : Dialog(id, true, std::move(header), std::move(lines), std::move(footerText), buttons) {}
+    : Dialog(id, true, std::move(header), std::move(lines), std::move(footerText), buttons) {
+    SetColor(3, kLabelColour);
+    SetColor(4, kHoverLabelColour);
+}
 
 DemoDialog::~DemoDialog() {
     // The widgets in front were members of the derived dialog: gone, and out of the tree
@@ -128,6 +140,7 @@ MarkerListDialog::MarkerListDialog(const std::vector<std::string>& lines,
     for (size_t i = 0; i < lines.size(); ++i) {
         rows.push_back(std::make_unique<DialogButton>(int(i), this));
         rows.back()->label = lines[i];
+        UseReadableLabels(*rows.back());
         inFront.push_back(rows.back().get());
     }
 }

@@ -7,6 +7,7 @@
 
 #include "graphics/Color.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/Rect.h"
 
 #include <array>
 #include <string>
@@ -47,9 +48,30 @@ void StopLevelTunes(Board& board) {
     board.StopSound(SoundId::Track3);
 }
 
+// The won level's passcode sits on a plate of its own, under the banner and as wide as
+// it, so that the text and the digits read the same over any floor, chute or switch.
+constexpr Quilo::Rect kPasscodePlate{160, 484, 448, 202};
+constexpr int kPlateBorder = 2;
+constexpr Quilo::Color kPlateFill{20, 15, 46, 230};
+constexpr Quilo::Color kPlateBorderColour{169, 159, 232, 255};
+
+void DrawPasscodePlate(PlayFrame& frame) {
+    const Quilo::Rect& plate = kPasscodePlate;
+    frame.FillRect(plate.x, plate.y, plate.width, kPlateBorder, kPlateBorderColour);
+    frame.FillRect(plate.x, plate.y + plate.height - kPlateBorder, plate.width, kPlateBorder,
+                   kPlateBorderColour);
+    frame.FillRect(plate.x, plate.y + kPlateBorder, kPlateBorder, plate.height - 2 * kPlateBorder,
+                   kPlateBorderColour);
+    frame.FillRect(plate.x + plate.width - kPlateBorder, plate.y + kPlateBorder, kPlateBorder,
+                   plate.height - 2 * kPlateBorder, kPlateBorderColour);
+    frame.FillRect(plate.x + kPlateBorder, plate.y + kPlateBorder, plate.width - 2 * kPlateBorder,
+                   plate.height - 2 * kPlateBorder, kPlateFill);
+}
+
 void DrawPasscodePanel(PlayFrame& frame) {
     const GameState& state = frame.state;
     Quilo::ImageFont* font = frame.SmallFont();
+    DrawPasscodePlate(frame);
     frame.DrawText(font, "Planet Passcode", 247, 519, kBlack);
     frame.DrawText(font, "Planet Passcode", 248, 518, kWhite);
     frame.FillRect(268, 566, 224, 32, kHalfBlack);
@@ -207,8 +229,9 @@ void Countdown(PlayFrame& frame) {
 void LevelName(PlayFrame& frame) {
     const char* title = LevelTitle(frame.state.level);
     if (!title) return;
-    frame.DrawText(frame.SmallFont(), title, 5, 33, kHalfBlack);
-    frame.DrawText(frame.SmallFont(), title, 6, 32, kHalfWhite);
+    // Opaque: at half strength the name read as grey on its plaque.
+    frame.DrawText(frame.SmallFont(), title, 5, 33, kBlack);
+    frame.DrawText(frame.SmallFont(), title, 6, 32, kWhite);
 }
 
 void PhaseBanners(PlayFrame& frame) {

@@ -116,9 +116,9 @@ struct LevelInfo {
 };
 
 constexpr std::array<LevelInfo, kLevelCount> kLevels = {{
-    {&kZevader, "Zevader", "Data/Gfx/Zevader", "01.Zevader"},
-    {&kVegatari, "Vegatari", "Data/Gfx/Vegatari", "02.Vegatari"},
-    {&kCartoonia, "Cartoonia", "Data/Gfx/Cartoonia", "03.Cartoonia"},
+    {&kZevader, "Zevader", "Data/Gfx/Zevader", "01. Zevader"},
+    {&kVegatari, "Vegatari", "Data/Gfx/Vegatari", "02. Vegatari"},
+    {&kCartoonia, "Cartoonia", "Data/Gfx/Cartoonia", "03. Cartoonia"},
 }};
 
 const LevelInfo* FindLevel(int level) {

@@ -16,7 +16,7 @@ const PlayGrid* LevelLayout(int level);
 const char* PlanetName(int level);
 // "Data/Gfx/Zevader" and so on, or null.
 const char* PlanetPicture(int level);
-// The level name shown during play, "01.Zevader" and so on, or null.
+// The level name shown during play, "01. Zevader" and so on, or null.
 const char* LevelTitle(int level);
 
 // The wall section a switch opens: a horizontal opening covers (column, row) and

@@ -2,7 +2,10 @@
 
 #include "game/play/Tiles.h"
 
+#include "graphics/MemoryImage.h"
+
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -136,4 +139,36 @@ TEST_F(LevelCourseTest, WinningTheLastLevelGoesToTheEndPageWithoutAClick) {
     EXPECT_EQ(State().screen, Screen::EndGame);
     EXPECT_EQ(State().level, 3);
     EXPECT_TRUE(sounds.empty());
+}
+
+// Over each planet's real floor, chutes and switches, the won level's passcode, its
+// digits and the prompt to go on lie on one dark plate: every pixel of the plate's rows
+// between the texts is dark, whatever the level has there.
+TEST_F(LevelCourseTest, ThePasscodeLiesOnAPlateOfItsOwnOverEveryLevel) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(ZUBBOS_DATA_DIR).parent_path());
+    for (int level = 1; level <= 3; ++level) {
+        session_ = std::make_unique<PlaySession>(PlaySessionOptions{level, false, true});
+        Run(1);
+        SaveEveryone(State());
+        // Long enough for the rocket to leave the screen from any home.
+        Run(1100);
+        ASSERT_EQ(State().phase, LevelPhase::Complete);
+        Quilo::MemoryImage& frame = session_->Frame();
+        const uint32_t* pixels = frame.GetPixels();
+        // Above the heading, between heading and digits, between digits and prompt, and
+        // under the prompt.
+        for (int y : {490, 540, 630, 679}) {
+            int bright = 0;
+            for (int x = 164; x < 604; ++x) {
+                const uint32_t pixel = pixels[size_t(y) * size_t(frame.GetWidth()) + size_t(x)];
+                const int luma = (int((pixel >> 16) & 0xFF) * 3 + int((pixel >> 8) & 0xFF) * 6 +
+                                  int(pixel & 0xFF)) /
+                                 10;
+                if (luma > 70) ++bright;
+            }
+            EXPECT_EQ(bright, 0) << "level " << level << ", row " << y;
+        }
+    }
+    std::filesystem::current_path(before);
 }

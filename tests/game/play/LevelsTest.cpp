@@ -53,6 +53,6 @@ TEST(Levels, NumbersOutsideTheThreeLevelsHaveNothing) {
         EXPECT_EQ(LevelTitle(level), nullptr);
     }
     EXPECT_FALSE(FindSwitchOpening(1, 2));
-    EXPECT_STREQ(LevelTitle(3), "03.Cartoonia");
+    EXPECT_STREQ(LevelTitle(3), "03. Cartoonia");
     EXPECT_STREQ(PlanetPicture(2), "Data/Gfx/Vegatari");
 }

@@ -32,8 +32,9 @@ TEST(GeneratedFonts, GameTextsFitTheRoomThePicturesLeave) {
         {"Foo24.txt", "Difficulty Level: HARDER", 736 - 306, 25},
         {"Foo24.txt", "Auto Game Continue: OFF", 730 - 318, 25},
         {"Foo24.txt", "Enter Planet Passcode:", 734 - 320, 30},
-        // Play: the level name stays on its plaque, the prompts left of the panel.
-        {"Foo24.txt", "03.Cartoonia", 178 - 6, 30},
+        // Play: the level name stays on its plaque (to x 186) clear of its frame, the prompts
+        // left of the panel.
+        {"Foo24.txt", "03. Cartoonia", 186 - 8 - 6, 30},
         {"Foo24.txt", "Press Left Mouse Button", 734 - 178, 30},
         // The countdown inside its frame (x 850-942, top 232, baseline 274).
         {"RivaDiravi40.txt", "99", 942 - 870, 274 - 232},

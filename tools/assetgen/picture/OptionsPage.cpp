@@ -7,19 +7,29 @@
 #include "picture/Planets.h"
 #include "picture/Text.h"
 
+#include <algorithm>
+
 namespace assetgen {
 namespace {
 
 // Where the game draws and tests (board pixels).
 constexpr float kKeypadLeft = 366, kKeypadTop = 480, kKeyStep = 64, kKeySize = 32;
+constexpr float kKeypadCentre = kKeypadLeft + (4 * kKeyStep + kKeySize) / 2;
 constexpr float kEntryLeft = 398, kEntryTop = 528, kEntryWidth = 224, kSlot = 32;
-// The heading "OPTIONS" starts at x 436 and is 106 pixels wide in the game's 24-pixel face.
-constexpr float kHeadingCentre = 436 + 106 / 2.0f, kHeadingPlateWidth = 224;
+// The heading "OPTIONS" starts at x 436 and is 109 pixels wide in the game's 24-pixel
+// face. The panel is centred on it, wide enough for the option strips.
+constexpr float kHeadingCentre = 436 + 109 / 2.0f, kHeadingPlateWidth = 224;
+constexpr float kPanelWidth = 548, kPanelLeft = kHeadingCentre - kPanelWidth / 2;
 // The option lines' hit rectangles: each line's text starts at its left edge.
 struct OptionLine {
     float left, right, baseline;
 };
 constexpr OptionLine kDifficulty{306, 736, 174}, kAutoContinue{318, 730, 240};
+// Both strips run from the leftmost to the rightmost end of the two hit rectangles, so
+// the rows line up.
+constexpr float kStripMargin = 14;
+constexpr float kStripLeft = std::min(kDifficulty.left, kAutoContinue.left) - kStripMargin;
+constexpr float kStripRight = std::max(kDifficulty.right, kAutoContinue.right) + kStripMargin;
 
 TextStyle Hint(float size) {
     TextStyle style;
@@ -31,18 +41,15 @@ TextStyle Hint(float size) {
     return style;
 }
 
-// A lighter strip behind a clickable option line, around its hit rectangle, so the text
-// sits the same distance in from the strip's left end on every line.
+// A lighter strip behind a clickable option line, covering both lines' hit rectangles.
 void OptionStrip(Canvas& canvas, const OptionLine& line) {
-    constexpr float kMargin = 14;
     const float baseline = line.baseline;
-    const Shape strip =
-        RoundRect(line.left - kMargin, baseline - 30, line.right - line.left + 2 * kMargin, 40, 12);
+    const Shape strip = RoundRect(kStripLeft, baseline - 30, kStripRight - kStripLeft, 40, 12);
     canvas.FillOutlined(strip,
                         LinearGradient(0, baseline - 30, Rgba::Hex(0x4A3F8C), 0, baseline + 10,
                                        Rgba::Hex(0x2E2660)),
                         Rgba::Hex(0xA99FE8), 2.0f);
-    const float tip = line.right + 4;
+    const float tip = kStripRight - kStripMargin + 4;
     canvas.FillOutlined(
         Polygon({tip - 8, baseline - 16, tip, baseline - 10, tip - 8, baseline - 4}),
         Rgba::Hex(0xFFE14D), kInk, 1.5f);
@@ -55,20 +62,21 @@ Canvas MakeOptions() {
     StarrySky(canvas, 404);
     DrawPlanet(canvas, 1, 120, 150, 70);
     DrawPlanet(canvas, 2, 915, 520, 70);
-    TextPanel(canvas, 262, 28, 500, 612);
+    TextPanel(canvas, kPanelLeft, 28, kPanelWidth, 612);
     // Heading plate centred on the game's "OPTIONS" (baseline 76).
     canvas.FillOutlined(
         RoundRect(kHeadingCentre - kHeadingPlateWidth / 2, 44, kHeadingPlateWidth, 44, 14),
         Rgba::Hex(0xE8473B), kInk, 3.0f);
     OptionStrip(canvas, kDifficulty);
     OptionStrip(canvas, kAutoContinue);
-    DrawText(canvas, "Click a line to change it", 512, 290, Hint(17), Align::Centre);
-    DrawText(canvas, "HARDER: the countdown runs faster", 512, 326, Hint(15), Align::Centre);
-    DrawText(canvas, "and clocks give less time.", 512, 346, Hint(15), Align::Centre);
-    DrawText(canvas, "Auto Game Continue ON: START goes on from", 512, 376, Hint(15),
+    DrawText(canvas, "Click a line to change it", kHeadingCentre, 290, Hint(17), Align::Centre);
+    DrawText(canvas, "HARDER: the countdown runs faster", kHeadingCentre, 326, Hint(15),
              Align::Centre);
-    DrawText(canvas, "the last planet you reached.", 512, 396, Hint(15), Align::Centre);
-    canvas.Fill(RoundRect(300, 420, 424, 3, 1.5f), Rgba::Hex(0x8A7FD0));
+    DrawText(canvas, "and clocks give less time.", kHeadingCentre, 346, Hint(15), Align::Centre);
+    DrawText(canvas, "Auto Game Continue ON: START goes on from", kHeadingCentre, 376, Hint(15),
+             Align::Centre);
+    DrawText(canvas, "the last planet you reached.", kHeadingCentre, 396, Hint(15), Align::Centre);
+    canvas.Fill(RoundRect(kHeadingCentre - 212, 420, 424, 3, 1.5f), Rgba::Hex(0x8A7FD0));
     // Keypad tray under the five digit buttons the game draws.
     canvas.FillOutlined(RoundRect(kKeypadLeft - 12, kKeypadTop - 8, 4 * kKeyStep + kKeySize + 24,
                                   kKeySize + 16, 12),
@@ -85,8 +93,9 @@ Canvas MakeOptions() {
         canvas.Fill(RoundRect(kEntryLeft + kSlot * float(slot) + 8, kEntryTop + 26, 16, 3, 1.5f),
                     Rgba::Hex(0xFFFFFF, 0.6f));
     // The keypad is mouse-only: say so.
-    DrawText(canvas, "Click the digits to enter the code shown", 512, 596, Hint(15), Align::Centre);
-    DrawText(canvas, "after a planet is won", 512, 616, Hint(15), Align::Centre);
+    DrawText(canvas, "Click the digits to enter the code shown", kKeypadCentre, 596, Hint(15),
+             Align::Centre);
+    DrawText(canvas, "after a planet is won", kKeypadCentre, 616, Hint(15), Align::Centre);
     BottomButton(canvas, 448, "BACK");
     return canvas;
 }
