@@ -14,20 +14,27 @@ trap cleanup EXIT
 prefix=$scratch/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/zubbos3 share/zubbos3/main.pak share/zubbos3/Data/Sfx/Title.ogg \
+for file in games/zubbos3 share/zubbos3/main.pak share/zubbos3/Data/Sfx/Title.ogg \
             share/applications/zubbos3.desktop \
             share/icons/hicolor/48x48/apps/zubbos3.png \
-            share/icons/hicolor/256x256/apps/zubbos3.png; do
+            share/icons/hicolor/256x256/apps/zubbos3.png \
+            share/man/man6/zubbos3.6.gz share/doc/zubbos3/copyright \
+            share/doc/zubbos3/changelog.gz; do
   [ -s "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
-grep -q '^Exec=zubbos3$' "$prefix/share/applications/zubbos3.desktop"
+# The menu entry names the program where this install put it.
+grep -qx "Exec=$prefix/games/zubbos3" "$prefix/share/applications/zubbos3.desktop" || {
+  echo "menu entry does not start $prefix/games/zubbos3:"
+  grep '^Exec' "$prefix/share/applications/zubbos3.desktop"
+  exit 1
+}
 
 mkdir -p "$scratch/home/config"
 cd /
 env HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/config" \
     XDG_DATA_HOME="$scratch/home/data" XDG_RUNTIME_DIR="$scratch/home" \
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    "$prefix/bin/zubbos3" >"$scratch/out.txt" 2>&1 &
+    "$prefix/games/zubbos3" >"$scratch/out.txt" 2>&1 &
 game=$!
 
 # The game changes to its data folder before it opens the window.
