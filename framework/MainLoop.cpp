@@ -112,15 +112,22 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
     case FastForward::Off:
         break;
     case FastForward::Ran:
-        return true;
     case FastForward::HeldForCommands:
-        // The next step pumps and replays them.
+        // The next step pumps the window's messages (a quit request, the playback keys)
+        // and replays the commands due.
         loopState_ = kStepFinished;
         return true;
     }
-    if (IdleStep(allowSleep)) return true;
+    // Every step that holds the updates still ends the step, so that the next one pumps
+    // the window's messages: the key that ends the hold, a dialog's input and a quit
+    // request all arrive that way.
+    if (IdleStep(allowSleep)) {
+        loopState_ = kStepFinished;
+        return true;
+    }
     const bool dialogHolds = DemoDialogOpen();
     if ((playingDemo && demo_.paused) || dialogHolds || updateMultiplier <= 0.0) {
+        loopState_ = kStepFinished;
         // The playback's dialog still shows while the run holds.
         if (dialogHolds) DrawIfDirty();
         RunDeleteLaterList();
@@ -139,7 +146,8 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
         // After this many updates in a row a draw is forced, so that a slow machine
         // shows slow motion instead of a frozen picture.
         const int backToBackLimit = int(std::ceil(updateMultiplier * 10.0));
-        if ((updatesSinceDraw_ > backToBackLimit && loadingHandled_) || msPerUpdate > pendingMs_) {
+        if ((updatesSinceDraw_ > backToBackLimit && loadingHandled_) || msPerUpdate > pendingMs_ ||
+            inputAwaitingPaint_) {
             drawOrSleep = true;
         } else {
             // An update held back (a playback waiting for its commands) ends the step so
@@ -182,11 +190,17 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
     return true;
 }
 
+void ZurerEzaBase::FollowScreenSaverPermission() {
+    // Only a game in a window that has loaded lets the system screensaver start (and then
+    // holds its updates while it is due, IdleStep); one covering the screen keeps it off.
+    if (window_) window_->AllowScreenSaver(loadingHandled_ && !window_->IsFullscreen());
+}
+
 bool ZurerEzaBase::IdleStep(bool allowSleep) {
     // Only a windowed game that has loaded steps aside for the system screensaver; a
     // playback or recording keeps its own time.
-    if (!idleCheck_ || !isWindowed || screenSaverMode || !loadingHandled_ || playingDemo ||
-        recordingDemo) {
+    if (!idleCheck_ || !window_ || window_->IsFullscreen() || screenSaverMode || !loadingHandled_ ||
+        playingDemo || recordingDemo) {
         return false;
     }
     if (idleCheck_->Run(clock_.Ticks()) && !idleCheck_->IsIdle()) {
@@ -206,9 +220,8 @@ bool ZurerEzaBase::TryUpdate() {
     const bool demoSaysLoaded = !ReplayingInput() || demo_.loadingFinished;
     if (loadingFinished_.load() && !loadingHandled_ && demoSaysLoaded) {
         loadingHandled_ = true;
-        // Loading is over: an idle game may now let the screensaver start.
-        if (window_) window_->AllowScreenSaver(true);
         OnLoadingFinished();
+        FollowScreenSaverPermission();
         RecordDemoEvent(DemoCommandId::LoadingFinished);
     }
     if (DemoCommandDue()) return false;
@@ -220,6 +233,7 @@ void ZurerEzaBase::UpdateOnce() {
     const PerfTimer::Scope timing(perfTimer_.get(), PerfTimer::Phase::Update);
     ++updateCount;
     if (!minimized_ && widgetManager_->UpdateTick()) ++dirtyUpdateCount;
+    if (std::exchange(inputAwaitingUpdate_, false)) inputAwaitingPaint_ = true;
     // The game advances play while it paints; a demo run paints after every update so
     // that a recording and its playback advance alike however their draws are timed.
     if ((recordingDemo || playingDemo) && !minimized_) {
@@ -237,6 +251,8 @@ bool ZurerEzaBase::DrawIfDirty() {
     if (displayLost_) {
         Present();
         hasPendingUpdate_ = false;
+        // Nothing can be painted for now: the updates must not wait for it.
+        inputAwaitingPaint_ = false;
         return false;
     }
     const uint32_t drawStart = clock_.Ticks();
@@ -253,6 +269,7 @@ bool ZurerEzaBase::DrawIfDirty() {
         // in front of a modal widget, so that the game's picture never advances twice.
         const bool demoRun = recordingDemo || playingDemo;
         drew = widgetManager_->PaintScreen(demoRun) || std::exchange(paintedSinceDraw_, false);
+        inputAwaitingPaint_ = false;
     }
     drawing_ = false;
     uint32_t now = clock_.Ticks();

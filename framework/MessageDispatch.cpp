@@ -35,6 +35,21 @@ bool QueuedType(MessageType type) {
     }
 }
 
+// Input the game acts on (a pointer move only moves the pointer).
+bool IsPlayerInput(MessageType type) {
+    switch (type) {
+    case MessageType::KeyDown:
+    case MessageType::KeyUp:
+    case MessageType::Char:
+    case MessageType::SysKeyDown:
+    case MessageType::SysKeyUp:
+    case MessageType::MouseWheel:
+        return true;
+    default:
+        return IsMouseMessage(type) && type != MessageType::MouseMove;
+    }
+}
+
 bool IsDisplayNotice(MessageType type) {
     return type == MessageType::SysColorChange || type == MessageType::DisplayChange;
 }
@@ -151,6 +166,7 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
     }
     WidgetManager& widgets = *widgetManager_;
     const uint64_t key = message.wParam;
+    if (IsPlayerInput(message.type)) inputAwaitingUpdate_ = true;
 
     if (IsMouseMessage(message.type)) {
         const int px = PointX(message.lParam);

@@ -339,8 +339,6 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Crash reports: quiet and out of sight, and the lines this application adds.
     virtual void HideApp();
     virtual std::string GetCrashDetails() const;
-    // Lines an application adds to its crash reports, after the details; none here.
-    virtual std::string GetExtraCrashInfo() const { return {}; }
     // The update count a playback is fast-forwarding to.
     int DemoJumpTarget() const { return demo_.jumpTarget; }
     bool DemoPaused() const { return demo_.paused; }
@@ -496,6 +494,11 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     void DispatchMouse(const WindowMessage& message);
     void DispatchKeyDown(const WindowMessage& message);
     void PumpPlatformMessages();
+    // Runs while a message box waits: keeps the window's picture and watches for a quit
+    // request, which closes the box (false).
+    bool KeepBoxWaiting();
+    // Lets the system screensaver start, or keeps it off, as the window is now.
+    void FollowScreenSaverPermission();
     void AccumulatePendingTime(uint32_t now);
     void WriteRunStatistics(uint32_t startTick) const;
     void JoinLoadingThread();
@@ -549,6 +552,11 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool hasPendingUpdate_ = true;
     bool lastDrawSkipped_ = false;
     bool forceDraw_ = false;
+    // Input that no update has seen yet, and an update that saw input but has not been
+    // painted: the game acts on a click in its paint, so that paint comes before the next
+    // update (which may let the click's release through).
+    bool inputAwaitingUpdate_ = false;
+    bool inputAwaitingPaint_ = false;
     uint32_t lastDrawTick_ = 0;
     uint32_t nextDrawAllowedTick_ = 0;
     uint32_t lastTimerTick_ = 0;
@@ -576,7 +584,6 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool loadingHandled_ = false;
     std::atomic<bool> shutdownRequested_{false};
     std::thread::id mainThread_;
-    uint64_t mainThreadId_ = 0; // the system's number for it, as crash reports give it
 
     // Flags.
     bool initialized_ = false;
