@@ -2,28 +2,47 @@
 #include "framework/ScreenSaverLog.h"
 #include "framework/ZurerEzaBase.h"
 #include "platform/AppDataFolder.h"
+#include "platform/CloseSignals.h"
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Quilo {
 
 void ZurerEzaBase::BeginSystemPopup() {
-    // A box cannot show above a full-screen window on every desktop: leave full screen
-    // for as long as it shows.
-    if (window_ && window_->IsFullscreen() && window_->SetFullscreen(false))
-        systemPopupShowing_ = true;
+    // The box shows above the game, full screen or not: leaving full screen for it would
+    // show the picture cropped and misplaced until the box closes.
+    systemPopupShowing_ = true;
 }
 
 void ZurerEzaBase::EndSystemPopup() {
-    if (systemPopupShowing_) {
-        systemPopupShowing_ = false;
-        if (window_) window_->SetFullscreen(true);
-    }
+    systemPopupShowing_ = false;
     // The box held the loop: no catching up, and no button stays down behind it.
     DropUpdateBacklog();
     if (window_) window_->CaptureMouse(false);
     widgetManager_->ReleaseHeldButtons();
+}
+
+bool ZurerEzaBase::KeepBoxWaiting() {
+    if (window_) {
+        std::vector<WindowMessage> arrived;
+        window_->PumpEvents(arrived);
+        for (const WindowMessage& message : arrived) {
+            // The window keeps its picture and its place, and a close is queued for the
+            // loop; the player's other input belongs to the box.
+            if (message.type == MessageType::Paint ||
+                message.type == MessageType::WindowPosChanged ||
+                message.type == MessageType::Close) {
+                HandleWindowMessage(message);
+            }
+        }
+    }
+    const bool closeQueued =
+        std::any_of(messageQueue_.begin(), messageQueue_.end(),
+                    [](const WindowMessage& m) { return m.type == MessageType::Close; });
+    // A close signal stays raised: the loop's next pump turns it into the close.
+    return !closeQueued && !(closeSignals_ && CloseSignals::Raised());
 }
 
 MessageBoxAnswer ZurerEzaBase::ShowMessageBox(const std::string& text, const std::string& caption,
@@ -37,8 +56,8 @@ MessageBoxAnswer ZurerEzaBase::ShowMessageBox(const std::string& text, const std
     // standard error: nobody would see a box there.
     if (!initStarted_) return MessageBoxAnswer::None;
     BeginSystemPopup();
-    const MessageBoxAnswer answer =
-        Quilo::ShowMessageBox(kind, buttons, caption, text, window_.get());
+    const MessageBoxAnswer answer = Quilo::ShowMessageBox(
+        kind, buttons, caption, text, window_.get(), [this] { return KeepBoxWaiting(); });
     EndSystemPopup();
     return answer;
 }
@@ -53,7 +72,8 @@ void ZurerEzaBase::ShowError(const std::string& text) {
     BeginSystemPopup();
     if (!shuttingDown_) {
         Quilo::ShowMessageBox(MessageBoxKind::Error, MessageBoxButtons::Ok,
-                              GetString("FATAL_ERROR", "FATAL ERROR"), text, window_.get());
+                              GetString("FATAL_ERROR", "FATAL ERROR"), text, window_.get(),
+                              [this] { return KeepBoxWaiting(); });
     }
     EndSystemPopup();
 }

@@ -1,9 +1,15 @@
-// MessageBox: the system's modal message box, for errors, notices and yes/no questions a
-// player must see even without a terminal. It blocks until the player answers. The owner
-// window, when given, keeps the box above it (also in full screen). When no box can be
-// shown (no display) it returns MessageBoxAnswer::None at once.
+// MessageBox: a modal message box, for errors, notices and yes/no questions a player must
+// see even without a terminal. It returns once the player answers. The owner window, when
+// given, keeps the box above it (also in full screen). When no box can be shown (no
+// display) it returns MessageBoxAnswer::None at once.
+//
+// While the box waits, `keepWaiting` (when given) is called every few milliseconds on the
+// calling thread: the caller keeps its window painted there and watches for quit requests;
+// when it returns false the box closes at once with MessageBoxAnswer::None. On X the box
+// is our own; elsewhere the system's box is used and `keepWaiting` is never called.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Quilo {
@@ -22,6 +28,6 @@ bool BoxCanBeSeen();
 
 MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
                                 const std::string& caption, const std::string& text,
-                                const Window* owner);
+                                const Window* owner, const std::function<bool()>& keepWaiting = {});
 
 } // namespace Quilo

@@ -116,6 +116,12 @@ void AppendTypedText(const char* utf8, std::vector<WindowMessage>& out) {
     }
 }
 
+// Once the X server is gone, SDL calls that wait for the server's answer (hiding the
+// window waits for it to be unmapped) would wait for ever: the window's calls do nothing.
+bool DisplayGone() {
+    return detail::XConnectionLost();
+}
+
 // Set by tests only: full-screen requests are refused.
 std::atomic<bool> gRefuseFullscreen{false};
 
@@ -154,6 +160,7 @@ struct Window::Impl {
     WindowArea shownDest;
     // Covering the display by itself (no window manager); where it stood before.
     bool coversDisplay = false;
+    bool displayLostReported = false;
     int windowedX = 0;
     int windowedY = 0;
 
@@ -192,6 +199,7 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
         error = std::string("cannot make the screen texture: ") + SDL_GetError();
         return nullptr;
     }
+    detail::WatchXConnection(impl->window.get());
     impl->handCursor = MakeCursor(detail::HandCursorPattern());
     impl->draggingHandCursor = MakeCursor(detail::DraggingHandCursorPattern());
     SDL_StartTextInput();
@@ -227,7 +235,13 @@ WindowArea Window::DesktopBounds(std::string& error) {
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Window::~Window() = default;
+Window::~Window() {
+    if (!DisplayGone()) return;
+    // Destroying them talks to the server that is gone; the process is ending anyway.
+    (void)impl_->texture.release();
+    (void)impl_->renderer.release();
+    (void)impl_->window.release();
+}
 
 int Window::Width() const {
     return impl_->width;
@@ -237,16 +251,20 @@ int Window::Height() const {
 }
 
 void Window::SetCaption(const std::string& caption) {
+    if (DisplayGone()) return;
     SDL_SetWindowTitle(impl_->window.get(), caption.c_str());
 }
 
 void Window::Show() {
+    if (DisplayGone()) return;
     SDL_ShowWindow(impl_->window.get());
 }
 void Window::Hide() {
+    if (DisplayGone()) return;
     SDL_HideWindow(impl_->window.get());
 }
 void Window::Raise() {
+    if (DisplayGone()) return;
     SDL_RaiseWindow(impl_->window.get());
 }
 
@@ -255,6 +273,7 @@ void Window::SimulateRefusedFullscreen(bool refuse) {
 }
 
 bool Window::SetFullscreen(bool on) {
+    if (DisplayGone()) return false;
     SDL_Window* window = impl_->window.get();
     if (on && gRefuseFullscreen.load()) return false;
     if (!on && impl_->coversDisplay) {
@@ -291,6 +310,7 @@ bool Window::IsMinimized() const {
 }
 
 void Window::Restore() {
+    if (DisplayGone()) return;
     SDL_RestoreWindow(impl_->window.get());
 }
 
@@ -299,6 +319,7 @@ void Window::GetPosition(int& x, int& y) const {
 }
 
 void Window::SetPosition(int x, int y) {
+    if (DisplayGone()) return;
     SDL_SetWindowPosition(impl_->window.get(), x, y);
 }
 
@@ -449,6 +470,12 @@ void Window::PumpEvents(std::vector<WindowMessage>& out) {
             break;
         }
     }
+    // The display went away (its server ended): a request to close, so that what the
+    // program keeps is saved.
+    if (detail::XConnectionLost() && !impl_->displayLostReported) {
+        impl_->displayLostReported = true;
+        out.push_back({MessageType::Close, 0, 0});
+    }
 }
 
 bool Window::Present(const uint32_t* argb, int width, int height) {
@@ -467,6 +494,7 @@ bool Window::Present(const uint32_t* argb, int width, int height, int pitchBytes
 
 bool Window::Present(const uint32_t* argb, int width, int height, int pitchBytes,
                      const WindowArea& dest, const std::vector<WindowArea>& changed) {
+    if (DisplayGone()) return true;
     if (!argb || width != impl_->width || height != impl_->height || pitchBytes < width * 4) {
         return false;
     }
@@ -519,6 +547,7 @@ void Window::RequestRedraw() const {
 }
 
 void Window::AllowScreenSaver(bool allow) {
+    if (DisplayGone()) return;
     if (allow) {
         SDL_EnableScreenSaver();
     } else {
@@ -527,6 +556,7 @@ void Window::AllowScreenSaver(bool allow) {
 }
 
 void Window::SetCursor(CursorShape shape) {
+    if (DisplayGone()) return;
     if (shape == CursorShape::None || shape == CursorShape::Custom) {
         SDL_ShowCursor(SDL_DISABLE);
         return;
@@ -557,6 +587,7 @@ bool Window::QueryIdle(IdleInfo& info) const {
 }
 
 void Window::CaptureMouse(bool on) {
+    if (DisplayGone()) return;
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -572,7 +603,7 @@ bool BoxCanBeSeen() {
 
 MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
                                 const std::string& caption, const std::string& text,
-                                const Window* owner) {
+                                const Window* owner, const std::function<bool()>& keepWaiting) {
     using Answer = MessageBoxAnswer;
     constexpr Uint32 kReturn = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     constexpr Uint32 kEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
@@ -602,8 +633,18 @@ MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
         box.numbuttons = 1;
         box.buttons = ok;
     }
+    if (!BoxCanBeSeen() || DisplayGone()) return Answer::None;
+    std::vector<detail::BoxButton> ours;
+    for (int i = 0; i < box.numbuttons; ++i) {
+        const SDL_MessageBoxButtonData& button = box.buttons[i];
+        ours.push_back({button.buttonid, button.text, (button.flags & kReturn) != 0,
+                        (button.flags & kEscape) != 0});
+    }
+    if (const auto answer =
+            detail::ShowXMessageBox(box.window, caption, text, ours, int(refusal), keepWaiting))
+        return Answer(*answer);
     int pressed = -1;
-    if (!BoxCanBeSeen() || SDL_ShowMessageBox(&box, &pressed) != 0) return Answer::None;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return Answer::None;
     // Closing the box without a button is the refusal.
     return pressed < 0 ? refusal : Answer(pressed);
 }

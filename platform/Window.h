@@ -106,7 +106,8 @@ class Window {
     // The refresh rate in Hz of the display the window is on now; 0 when unknown.
     int RefreshRate() const;
 
-    // Appends every pending event, converted, to `out` (in arrival order).
+    // Appends every pending event, converted, to `out` (in arrival order). Losing the
+    // display (its server ended) arrives once as a Close.
     void PumpEvents(std::vector<WindowMessage>& out);
 
     // Shows a 0xAARRGGBB picture of the game size (alpha ignored), scaled to fit the
@@ -153,7 +154,8 @@ class Window {
     // Parents message boxes to the window.
     friend MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
                                            const std::string& caption, const std::string& text,
-                                           const Window* owner);
+                                           const Window* owner,
+                                           const std::function<bool()>& keepWaiting);
 };
 
 } // namespace Quilo

@@ -6,7 +6,46 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <atomic>
+#include <cstdio>
+
 namespace Quilo::detail {
+namespace {
+
+std::atomic<bool> gConnectionLost{false};
+
+// Xlib ends the process when the server goes away unless told otherwise; from here on
+// the connection does nothing, and the program quits in order.
+extern "C" void OnConnectionLost(Display*, void*) {
+    gConnectionLost.store(true);
+}
+
+// Any connection to the server may be the first to notice (SDL keeps a second one, a
+// message box has its own): each is told at once not to end the process either.
+extern "C" int OnIOError(Display* display) {
+    XSetIOErrorExitHandler(display, OnConnectionLost, nullptr);
+    if (!gConnectionLost.load())
+        std::fprintf(stderr, "The display's server went away (%s)\n", DisplayString(display));
+    return 0;
+}
+
+} // namespace
+
+void WatchXDisplay(Display* display) {
+    XSetIOErrorExitHandler(display, OnConnectionLost, nullptr);
+    XSetIOErrorHandler(OnIOError);
+}
+
+void WatchXConnection(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    WatchXDisplay(info.info.x11.display);
+}
+
+bool XConnectionLost() {
+    return gConnectionLost.load();
+}
 
 bool IsBareXDisplay(SDL_Window* window) {
     SDL_SysWMinfo info;
