@@ -7,6 +7,7 @@
 #include "audio/SoundInstance.h"
 #include "audio/SoundManager.h"
 #include "files/PakInterface.h"
+#include "framework/CrashReporter.h"
 #include "framework/DataFolder.h"
 #include "framework/DemoRecorder.h"
 #include "framework/Dialog.h"
@@ -22,6 +23,7 @@
 #include "graphics/DDInterface.h"
 #include "platform/AppDataFolder.h"
 #include "platform/CloseSignals.h"
+#include "platform/CrashSignals.h"
 #include "platform/RegularFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
@@ -45,6 +47,7 @@ ZurerEzaBase::ZurerEzaBase(Clock& clock)
     assert(!gApp && "one application object per process");
     gApp = this;
     mainThread_ = std::this_thread::get_id();
+    mainThreadId_ = CurrentThreadId();
     constructionTick_ = clock_.Ticks();
     lastDrawTick_ = constructionTick_;
     nextDrawAllowedTick_ = constructionTick_;
@@ -91,12 +94,14 @@ void ZurerEzaBase::Init() {
     if (shuttingDown_) return;
     initStarted_ = true;
     mainThread_ = std::this_thread::get_id();
+    mainThreadId_ = CurrentThreadId();
     BeforeInit();
     // Taken before anything is written: a second copy leaves the running copy's settings
     // alone (LoadSettings asks), and hands over once the command line is known.
     instanceLock_ = std::make_unique<SingleInstance>(productName + "Mutex");
     LoadSettings();
     appDataFolder_ = AppDataFolder(fullCompanyName, productName);
+    SetCrashReportFolder(appDataFolder_);
     demoFileName = InAppDataFolder(demoPrefix + ".dmo");
     if (!commandLineParsed_) ReadCommandLine();
     if (screenSaverMode) singleInstance = false;
@@ -314,6 +319,7 @@ void ZurerEzaBase::StartLoadingThread() {
     if (loadingStarted_) return;
     loadingStarted_ = true;
     loadingThread_ = std::thread([this] {
+        const CrashStackForThread crashStack;
         LoadingWork();
         std::fprintf(stderr, "Resource Loading Time: %d\r\n",
                      int(clock_.Ticks() - constructionTick_));
@@ -326,6 +332,7 @@ void ZurerEzaBase::JoinLoadingThread() {
 }
 
 void ZurerEzaBase::RunCursorThread() {
+    const CrashStackForThread crashStack;
     // Later than this after a frame, a moved cursor is shown at once instead of with
     // the next frame.
     while (!cursorThreadStop_.load()) {
@@ -377,10 +384,9 @@ void ZurerEzaBase::WriteRunStatistics(uint32_t startTick) const {
     std::fprintf(stderr, "Draw Count    = %d\r\n", drawCount);
     std::fprintf(stderr, "Draw Time     = %d\r\n", drawTimeMs);
     std::fprintf(stderr, "Screen Blt    = %d\r\n", presentTimeMs);
-    if (drawTimeMs + presentTimeMs > 0) {
-        std::fprintf(stderr, "Avg FPS       = %d\r\n",
-                     drawCount * 1000 / (drawTimeMs + presentTimeMs));
-    }
+    // Frames shown per second of the run: draws and presents mostly take under a
+    // millisecond, so dividing by their summed whole milliseconds gave millions.
+    if (seconds > 0) std::fprintf(stderr, "Avg FPS       = %d\r\n", int(drawCount / seconds));
 }
 
 void ZurerEzaBase::Shutdown() {
@@ -422,9 +428,12 @@ std::string ZurerEzaBase::GetCrashDetails() const {
     localtime_r(&loaded, &local);
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    // In the same hexadecimal as the report's first line, whichever thread crashed.
+    char thread[24];
+    std::snprintf(thread, sizeof thread, "%llX", static_cast<unsigned long long>(mainThreadId_));
     return "Product: " + productName + "\r\nVersion: " + productVersion +
            "\r\nTime Loaded: " + time + "\r\nFullscreen: " + (isWindowed ? "No" : "Yes") +
-           "\r\nPrimary ThreadId: " + std::to_string(gettid());
+           "\r\nPrimary ThreadId: " + thread;
 }
 
 double ZurerEzaBase::GetLoadingProgress() const {

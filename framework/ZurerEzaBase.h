@@ -339,6 +339,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Crash reports: quiet and out of sight, and the lines this application adds.
     virtual void HideApp();
     virtual std::string GetCrashDetails() const;
+    // Lines an application adds to its crash reports, after the details; none here.
+    virtual std::string GetExtraCrashInfo() const { return {}; }
     // The update count a playback is fast-forwarding to.
     int DemoJumpTarget() const { return demo_.jumpTarget; }
     bool DemoPaused() const { return demo_.paused; }
@@ -584,6 +586,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool loadingHandled_ = false;
     std::atomic<bool> shutdownRequested_{false};
     std::thread::id mainThread_;
+    uint64_t mainThreadId_ = 0; // the system's number for it, as crash reports give it
 
     // Flags.
     bool initialized_ = false;

@@ -1,14 +1,17 @@
 #include "platform/AudioMixer.h"
 
+#include "platform/CrashSignals.h"
 #include "platform/MixerMath.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cassert>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -382,18 +385,55 @@ AudioMixer::~AudioMixer() {
 std::shared_ptr<AudioMixer> AudioMixer::AcquireShared() {
     static std::mutex lock;
     static std::weak_ptr<AudioMixer> shared;
+    // A device that could not be opened is not tried again by the next user (effects,
+    // then music): each try repeats the system's own complaints.
+    static bool unavailable = false;
     std::lock_guard guard(lock);
     if (auto mixer = shared.lock()) return mixer;
+    if (unavailable) return nullptr;
     auto mixer = std::make_shared<AudioMixer>();
-    if (!mixer->StartOutput()) return nullptr;
+    if (!mixer->StartOutput()) {
+        unavailable = true;
+        return nullptr;
+    }
     shared = mixer;
     return mixer;
 }
 
+namespace {
+
+// libasound prints every failed step of opening a device ("ALSA lib pcm.c:...") on
+// standard error; the one line below says what matters. The library stays loaded, so
+// SDL's later dlopen finds it with the quiet handler set.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static const bool once = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+        if (alsa == nullptr) return false;
+        using SetHandler = int (*)(decltype(&IgnoreAlsaMessage));
+        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set == nullptr) return false;
+        set(&IgnoreAlsaMessage);
+        return true;
+    }();
+    (void)once;
+}
+
+void ReportNoSound() {
+    std::fprintf(stderr,
+                 "No sound: no audio device could be opened (%s). The game goes on silent; "
+                 "check the sound card or sound server, or set SDL_AUDIODRIVER.\n",
+                 SDL_GetError());
+}
+
+} // namespace
+
 bool AudioMixer::StartOutput() {
     if (impl->device != 0) return true;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_Log("Audio output unavailable: %s", SDL_GetError());
+        ReportNoSound();
         return false;
     }
     SDL_AudioSpec wanted{};
@@ -407,11 +447,14 @@ bool AudioMixer::StartOutput() {
     // No changes allowed: SDL converts our 44100 Hz 16-bit stereo to whatever the device uses.
     impl->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (impl->device == 0) {
-        SDL_Log("Audio output unavailable: %s", SDL_GetError());
+        ReportNoSound();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    impl->feeder = std::thread([this] { impl->FeederLoop(*this); });
+    impl->feeder = std::thread([this] {
+        const CrashStackForThread crashStack;
+        impl->FeederLoop(*this);
+    });
     SDL_PauseAudioDevice(impl->device, 0);
     return true;
 }

@@ -1,10 +1,22 @@
 #include "platform/CrashSignals.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <dirent.h>
 #include <exception>
 #include <execinfo.h>
+#include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/utsname.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -12,14 +24,27 @@ namespace Quilo {
 namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
-// Room for the reporter's own frames on the alternate stack.
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Room for the reporter's own frames on the alternate stack, symbolising included.
 constexpr size_t kAltStackBytes = 256 * 1024;
-alignas(16) char gAltStack[kAltStackBytes];
+alignas(16) char gMainAltStack[kAltStackBytes];
+// The plain report is a few reads and one write: far less than this unless a lock held
+// by the faulting code blocks it.
+constexpr unsigned kFirstReportSeconds = 5;
+// Threads we can tell to stop; more than a game ever runs.
+constexpr int kMaxThreads = 256;
+constexpr size_t kMapsBytes = 256 * 1024;
 
 CrashReporterFunction gReporter = nullptr;
-volatile std::sig_atomic_t gReporting = 0;
+CrashAbandonFunction gAbandon = nullptr;
+std::atomic<uint64_t> gReporterThread{0};
+std::atomic<int> gFirstSignal{0};
+std::atomic<int> gStoppedThreads{0};
+std::atomic<bool> gUnwinderReady{false};
+volatile std::sig_atomic_t gQuitRequested = 0;
+char gMaps[kMapsBytes];
 
-void DieWith(int signal) {
+[[noreturn]] void DieWith(int signal) {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -32,9 +57,110 @@ void DieWith(int signal) {
     _exit(128 + signal);
 }
 
-void Report(const CrashContext& crash) {
-    if (gReporting) DieWith(crash.signal); // a fault inside the reporter
-    gReporting = 1;
+[[noreturn]] void Abandon() {
+    if (gAbandon) gAbandon();
+    DieWith(gFirstSignal.load());
+}
+
+// A thread that must not go on while the process is being reported: it waits, with every
+// signal held, for the reporter to end the process.
+[[noreturn]] void Park() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, nullptr);
+    for (;;)
+        pause();
+}
+
+int StopSignal() {
+    return SIGRTMIN + 4;
+}
+
+extern "C" void OnStopSignal(int) {
+    gStoppedThreads.fetch_add(1);
+    Park();
+}
+
+extern "C" void OnQuitDuringCrash(int) {
+    gQuitRequested = 1;
+}
+
+extern "C" void OnCrashTimeUp(int) {
+    Abandon();
+}
+
+void CatchQuitAndTimeUp() {
+    struct sigaction action {};
+    sigfillset(&action.sa_mask);
+    action.sa_handler = OnQuitDuringCrash;
+    for (const int signal : kQuitSignals)
+        sigaction(signal, &action, nullptr);
+    action.sa_handler = OnCrashTimeUp;
+    sigaction(SIGALRM, &action, nullptr);
+    sigset_t wanted;
+    sigemptyset(&wanted);
+    for (const int signal : kQuitSignals)
+        sigaddset(&wanted, signal);
+    sigaddset(&wanted, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &wanted, nullptr);
+}
+
+uint64_t ParseDecimal(const char* text) {
+    uint64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = value * 10 + uint64_t(*text - '0');
+    return value;
+}
+
+// Every other thread of the process is told to park, and given a moment to do so; one
+// that holds the signal back (a library's own thread) goes on, but runs no game code.
+void StopOtherThreads() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigfillset(&action.sa_mask);
+    sigaction(StopSignal(), &action, nullptr);
+    const pid_t process = getpid();
+    const uint64_t self = CurrentThreadId();
+    uint64_t told[kMaxThreads];
+    int toldCount = 0;
+    // Twice: a thread started while the first pass ran is found by the second.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int folder = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) break;
+        alignas(dirent64) char entries[4096];
+        long got = 0;
+        while ((got = syscall(SYS_getdents64, folder, entries, sizeof entries)) > 0) {
+            for (long at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+                at += entry->d_reclen;
+                const uint64_t thread = ParseDecimal(entry->d_name);
+                if (thread == 0 || thread == self) continue;
+                if (std::find(told, told + toldCount, thread) != told + toldCount) continue;
+                if (toldCount == kMaxThreads) continue;
+                if (syscall(SYS_tgkill, process, pid_t(thread), StopSignal()) == 0)
+                    told[toldCount++] = thread;
+            }
+        }
+        close(folder);
+    }
+    const timespec millisecond{0, 1000 * 1000};
+    for (int waited = 0; waited < 200 && gStoppedThreads.load() < toldCount; ++waited)
+        nanosleep(&millisecond, nullptr);
+}
+
+void Report(const CrashContext& crash, bool sentFromOutside) {
+    const uint64_t self = CurrentThreadId();
+    uint64_t reporter = 0;
+    if (!gReporterThread.compare_exchange_strong(reporter, self)) {
+        // Another thread is reporting: its report ends the process.
+        if (reporter != self) Park();
+        if (sentFromOutside) return;
+        Abandon(); // the reporter itself faulted
+    }
+    gFirstSignal.store(crash.signal);
+    CatchQuitAndTimeUp();
+    LimitCrashWork(kFirstReportSeconds);
+    StopOtherThreads();
     if (gReporter) gReporter(crash);
     DieWith(crash.signal);
 }
@@ -58,45 +184,159 @@ extern "C" void OnCrashSignal(int signal, siginfo_t* info, void* context) {
         crash.stackPointer = uintptr_t(uc->uc_mcontext.sp);
     }
 #endif
-    Report(crash);
+    // kill() or tgkill() from another process; our own raise() or abort() is a fault.
+    const bool sentFromOutside = info && info->si_code <= 0 && info->si_pid != getpid();
+    Report(crash, sentFromOutside);
 }
 
 [[noreturn]] void OnTerminate() {
     CrashContext crash;
     crash.signal = SIGABRT;
     crash.terminate = true;
-    Report(crash);
+    if (const std::type_info* type = abi::__cxa_current_exception_type()) {
+        crash.exceptionType = type->name();
+        try {
+            throw;
+        } catch (const std::bad_alloc& error) {
+            crash.outOfMemory = true;
+            crash.exceptionWhat = error.what();
+        } catch (const std::exception& error) {
+            crash.exceptionWhat = error.what();
+        } catch (...) {
+        }
+    }
+    Report(crash, false);
     std::abort();
 }
 
 } // namespace
 
-void InstallCrashSignals(CrashReporterFunction reporter) {
+void InstallCrashSignals(CrashReporterFunction reporter, CrashAbandonFunction abandon) {
     gReporter = reporter;
-    // The unwinder loads its helper library on first use, which is no work for a signal
-    // handler: use it once now.
-    void* warmUp[2];
-    backtrace(warmUp, 2);
-
+    gAbandon = abandon;
     stack_t stack{};
-    stack.ss_sp = gAltStack;
+    stack.ss_sp = gMainAltStack;
     stack.ss_size = kAltStackBytes;
     sigaltstack(&stack, nullptr);
     struct sigaction action {};
     action.sa_sigaction = OnCrashSignal;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // Not deferred: a fault inside the reporter comes back here (and ends the process
+    // cleanly) instead of killing it on the spot with a half-written file.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (const int signal : kSignals)
         sigaction(signal, &action, nullptr);
     std::set_terminate(OnTerminate);
+    // The unwinder loads its helper library on first use, which is no work for a signal
+    // handler: use it once now (a fault while it loads is reported without a stack).
+    void* warmUp[2];
+    backtrace(warmUp, 2);
+    gUnwinderReady.store(true);
+}
+
+int CrashBacktrace(void** frames, int capacity) {
+    return gUnwinderReady.load() ? backtrace(frames, capacity) : 0;
+}
+
+void LimitCrashWork(unsigned seconds) {
+    alarm(seconds);
+}
+
+bool QuitRequestedDuringCrash() {
+    return gQuitRequested != 0;
+}
+
+uint64_t CurrentThreadId() {
+    return uint64_t(syscall(SYS_gettid));
+}
+
+CrashStackForThread::CrashStackForThread() {
+    void* memory =
+        mmap(nullptr, kAltStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return;
+    stack_t stack{};
+    stack.ss_sp = memory;
+    stack.ss_size = kAltStackBytes;
+    if (sigaltstack(&stack, nullptr) != 0) {
+        munmap(memory, kAltStackBytes);
+        return;
+    }
+    stack_ = memory;
+}
+
+CrashStackForThread::~CrashStackForThread() {
+    if (!stack_) return;
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+    munmap(stack_, kAltStackBytes);
+}
+
+int WriteCrashFile(const char* path, const char* partialPath, const char* text, size_t length) {
+    const int file = open(partialPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file < 0) return errno;
+    int error = 0;
+    while (length > 0 && error == 0) {
+        const ssize_t wrote = write(file, text, length);
+        if (wrote > 0) {
+            text += wrote, length -= size_t(wrote);
+        } else if (wrote < 0 && errno != EINTR) {
+            error = errno;
+        } else if (wrote == 0) {
+            error = EIO;
+        }
+    }
+    if (error == 0 && fsync(file) != 0) error = errno;
+    if (close(file) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(partialPath, path) != 0) error = errno;
+    if (error != 0) unlink(partialPath);
+    return error;
+}
+
+int RemoveCrashFile(const char* path) {
+    return unlink(path) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+const char* CrashErrorText(int error) {
+    switch (error) {
+    case ENOSPC:
+        return "no space left on the device";
+    case EDQUOT:
+        return "disk quota exceeded";
+    case EROFS:
+        return "read-only file system";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENOENT:
+        return "no such folder";
+    case ENOTDIR:
+        return "not a folder";
+    case ELOOP:
+        return "a symbolic link stands in the way";
+    case EISDIR:
+        return "a folder stands in the way";
+    case EIO:
+        return "input/output error";
+    case EFBIG:
+        return "file too large";
+    case ENAMETOOLONG:
+        return "name too long";
+    default:
+        return "the system refused it";
+    }
+}
+
+void CrashSay(const char* text, size_t length) {
+    while (length > 0) {
+        const ssize_t wrote = write(STDERR_FILENO, text, length);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;
+        text += wrote, length -= size_t(wrote);
+    }
 }
 
 } // namespace Quilo
-
-#include <SDL.h>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/utsname.h>
 
 namespace Quilo {
 namespace {
@@ -111,6 +351,20 @@ void CopyText(char* out, size_t size, const char* text) {
 void AppendText(char* out, size_t size, const char* text) {
     const size_t used = strnlen(out, size);
     CopyText(out + used, size - used, text);
+}
+
+uintptr_t ParseHex(const char*& at) {
+    uintptr_t value = 0;
+    for (;; ++at) {
+        const char c = *at;
+        if (c >= '0' && c <= '9') {
+            value = value * 16 + uintptr_t(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            value = value * 16 + uintptr_t(c - 'a' + 10);
+        } else {
+            return value;
+        }
+    }
 }
 
 } // namespace
@@ -140,26 +394,74 @@ void ReadSystemFacts(SystemFacts& facts) {
             ++length;
         CopyText(facts.distribution, std::min(sizeof facts.distribution, length + 1), pretty);
     }
+}
+
+void ReadMediaFacts(MediaFacts& facts) {
     SDL_version version;
     SDL_GetVersion(&version);
-    char digits[3][4] = {};
-    const int parts[3] = {version.major, version.minor, version.patch};
-    facts.sdlVersion[0] = 0;
-    for (int i = 0; i < 3; ++i) {
-        int value = parts[i];
-        char reversed[4];
-        int n = 0;
-        do {
-            reversed[n++] = char('0' + value % 10);
-            value /= 10;
-        } while (value > 0 && n < 3);
-        for (int k = 0; k < n; ++k)
-            digits[i][k] = reversed[n - 1 - k];
-        if (i > 0) AppendText(facts.sdlVersion, sizeof facts.sdlVersion, ".");
-        AppendText(facts.sdlVersion, sizeof facts.sdlVersion, digits[i]);
-    }
+    SDL_snprintf(facts.sdlVersion, sizeof facts.sdlVersion, "%d.%d.%d", version.major,
+                 version.minor, version.patch);
     facts.videoDriver = SDL_GetCurrentVideoDriver();
     facts.audioDriver = SDL_GetCurrentAudioDriver();
+}
+
+void ReadLoadedModules() {
+    gMaps[0] = 0;
+    const int file = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (file < 0) return;
+    size_t used = 0;
+    ssize_t got = 0;
+    while (used + 1 < kMapsBytes && (got = read(file, gMaps + used, kMapsBytes - 1 - used)) > 0)
+        used += size_t(got);
+    close(file);
+    gMaps[used] = 0;
+}
+
+ModuleSpot FindModule(uintptr_t address) {
+    ModuleSpot spot;
+    const char* previousPath = nullptr;
+    size_t previousLength = 0;
+    int section = 0;
+    for (const char* line = gMaps; *line;) {
+        const char* end = std::strchr(line, '\n');
+        if (!end) end = line + std::strlen(line);
+        const char* at = line;
+        const uintptr_t start = ParseHex(at);
+        ++at;
+        const uintptr_t stop = ParseHex(at);
+        const char* path = static_cast<const char*>(std::memchr(line, '/', size_t(end - line)));
+        const size_t pathLength = path ? size_t(end - path) : 0;
+        if (path && previousPath && pathLength == previousLength &&
+            std::memcmp(path, previousPath, pathLength) == 0) {
+            ++section;
+        } else {
+            section = 1;
+        }
+        previousPath = path;
+        previousLength = pathLength;
+        if (address >= start && address < stop && path) {
+            const char* name = path;
+            for (const char* c = path; c < end; ++c)
+                if (*c == '/') name = c + 1;
+            spot.name = name;
+            spot.nameLength = size_t(end - name);
+            spot.section = section;
+            spot.offset = address - start;
+            return spot;
+        }
+        line = *end ? end + 1 : end;
+    }
+    return spot;
+}
+
+bool IsRuntimeModule(const ModuleSpot& spot) {
+    static const char* const kRuntimes[] = {"libstdc++.", "libgcc_s.", "libasan.", "libubsan.",
+                                            "liblsan.",   "libtsan.",  "libc.so",  "libc++"};
+    for (const char* runtime : kRuntimes) {
+        const size_t length = std::strlen(runtime);
+        if (spot.nameLength >= length && std::memcmp(spot.name, runtime, length) == 0) return true;
+    }
+    return false;
 }
 
 } // namespace Quilo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace Quilo {
@@ -181,6 +182,10 @@ TEST(MainLoop, StartWritesTheRunStatistics) {
     EXPECT_NE(output.find("Sleep Count   = "), std::string::npos);
     EXPECT_NE(output.find("Draw Count    = "), std::string::npos);
     EXPECT_NE(output.find("Screen Blt    = "), std::string::npos);
+    // Frames per second of the run, whatever the draws cost.
+    const std::string fps = "Avg FPS       = " + std::to_string(app.drawCount * 2) + "\r\n";
+    EXPECT_GT(app.drawCount, 0);
+    EXPECT_NE(output.find(fps), std::string::npos) << output;
     EXPECT_TRUE(app.LoadingFinished());
 }
 
