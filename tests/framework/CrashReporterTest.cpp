@@ -8,16 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <elf.h>
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Quilo {
 namespace {
+
+// Far more than a report takes, also in a sanitized build on a loaded machine.
+constexpr std::chrono::seconds kCrashLimit(60);
 
 [[gnu::noinline]] void CrashHere(volatile int* where) {
     *where = 42;
@@ -27,6 +33,30 @@ std::string ReadReport() {
     std::stringstream report;
     report << std::ifstream("crash.txt").rdbuf();
     return report.str();
+}
+
+// Kills this process when it still runs after `limit`, saying so on standard error: a
+// crashed death test child that hangs instead of dying then fails the test (it is killed
+// by SIGKILL, not by its fault) instead of holding up the whole run.
+void KillAfter(std::chrono::seconds limit) {
+    const pid_t watched = getpid();
+    const std::string message =
+        "the crashed process still ran after " + std::to_string(limit.count()) + " s: killed\n";
+    if (fork() != 0) return;
+    // The watchdog keeps only standard error: an open end of the death test's status
+    // pipe would keep the test waiting for the watchdog too.
+    close_range(3, ~0u, 0);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (getppid() == watched) {
+        if (std::chrono::steady_clock::now() >= end) {
+            [[maybe_unused]] const ssize_t wrote =
+                write(STDERR_FILENO, message.data(), message.size());
+            kill(watched, SIGKILL);
+            break;
+        }
+        usleep(50 * 1000);
+    }
+    _exit(0);
 }
 
 // Whether this program carries line information (built with -g), which a report needs to
@@ -76,6 +106,7 @@ TEST(CrashReporterDeathTest, ACrashLeavesItsReport) {
     testing::ScratchFolder folder;
     EXPECT_EXIT(
         {
+            KillAfter(kCrashLimit);
             InstallCrashReporter();
             // Not null: the sanitizers would catch a null store before the fault.
             volatile uintptr_t unmapped = 16;
@@ -90,13 +121,14 @@ TEST(CrashReporterDeathTest, ACrashLeavesItsReport) {
     EXPECT_NE(text.find("Kernel: Linux"), std::string::npos);
     if (!HasLineInformation())
         GTEST_SKIP() << "source lines need line information: this build has none (no -g)";
-    EXPECT_NE(text.find("CrashReporterTest.cpp line 23"), std::string::npos) << text;
+    EXPECT_NE(text.find("CrashReporterTest.cpp line 29"), std::string::npos) << text;
 }
 
 TEST(CrashReporterDeathTest, AStackOverflowLeavesItsReport) {
     testing::ScratchFolder folder;
     EXPECT_EXIT(
         {
+            KillAfter(kCrashLimit);
             InstallCrashReporter();
             Recurse(0);
         },
@@ -110,6 +142,7 @@ TEST(CrashReporterDeathTest, AnEscapedOutOfMemoryIsNamedAndItsStackStartsWhereIt
     testing::ScratchFolder folder;
     EXPECT_EXIT(
         {
+            KillAfter(kCrashLimit);
             InstallCrashReporter();
             ThrowOutOfMemory();
         },
