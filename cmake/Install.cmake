@@ -5,8 +5,18 @@
 #   share/icons/hicolor/NxN/apps/zubbos3.png     its icon, made by zubbos-assetgen
 #   share/man/man6/zubbos3.6.gz                  its manual page
 #   share/doc/zubbos3/copyright, changelog.gz    what a Debian package must carry
+#   lib/debug/.build-id/xx/rest.debug            the stripped program's symbols, for crash.txt
 # The game finds the data from games/ by the relative path to share/zubbos3.
 set(package_dir ${CMAKE_SOURCE_DIR}/cmake/package)
+if(TARGET zubbos3)
+  install(CODE "
+    set(built \"$<TARGET_FILE:zubbos3>\")
+    set(installed \"${ZUBBOS_INSTALL_PROGRAM_DIR}/zubbos3\")
+    set(readelf \"${CMAKE_READELF}\")
+    set(objcopy \"${CMAKE_OBJCOPY}\")
+    set(strip \"${CMAKE_STRIP}\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDebugFile.cmake\")")
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/main.pak DESTINATION ${ZUBBOS_INSTALL_DATA_DIR})
 install(DIRECTORY ${ZUBBOS_DATA_DIR}/Sfx DESTINATION ${ZUBBOS_INSTALL_DATA_DIR}/Data
         FILES_MATCHING PATTERN "*.ogg")
@@ -39,6 +49,8 @@ add_custom_target(zubbos_package_docs ALL DEPENDS ${packed_dir}/zubbos3.6.gz ${p
 install(FILES ${packed_dir}/zubbos3.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${package_dir}/copyright ${packed_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zubbos3)
+install(FILES ${package_dir}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME zubbos3)
 
 set(CPACK_PACKAGE_NAME zubbos3)
 set(CPACK_PACKAGE_VENDOR "Tolbrek")

@@ -42,6 +42,13 @@ page=$(zcat "$scratch/root/usr/share/man/man6/zubbos3.6.gz" | sed 's/\\-/-/g')
 for option in $options; do
   grep -qE "^\.B[IR]? $option( |=|$)" <<<"$page" || fail "the manual page lacks $option"
 done
+# The program is stripped; its symbols come along in the debug file named by its build id.
+if readelf -S "$scratch/root/usr/games/zubbos3" | grep -q '\.symtab\|\.debug_'; then
+  fail "the packaged program is not stripped"
+fi
+id=$(readelf -n "$scratch/root/usr/games/zubbos3" | sed -n 's/.*Build ID: //p')
+[ -s "$scratch/root/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" ] ||
+  fail "no debug file for build id $id"
 gzip -t "$scratch/root/usr/share/doc/zubbos3/changelog.gz"
 zcat "$scratch/root/usr/share/doc/zubbos3/changelog.gz" | head -1 | grep -q '^zubbos3 (1\.0) ' ||
   fail "the changelog does not start with this version"
