@@ -1,4 +1,9 @@
-# Third-party libraries, all from Debian's -dev packages (scripts/install-deps.sh).
+# Third-party libraries: on Linux from Debian's -dev packages (scripts/install-deps.sh), on
+# Windows from the prefix scripts/build-windows-deps.sh cross-builds (ZUBBOS_WIN_DEPS).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
@@ -10,10 +15,14 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET ogg vorbis vorbisfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2 fontconfig)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+# What the platform layer links beside SDL: the X server's own calls, and libdw (elfutils),
+# which names the functions and source lines of a crash report's stack.
+set(ZUBBOS_SYSTEM_LIBS PkgConfig::X11 PkgConfig::FONTCONFIG dw)
 
 if(ZUBBOS_BUILD_TESTS)
   find_package(GTest REQUIRED)

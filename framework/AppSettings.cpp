@@ -6,6 +6,7 @@
 #include "framework/DemoFileNames.h"
 #include "framework/DemoPlayer.h"
 #include "framework/DemoRecorder.h"
+#include "platform/ProgramName.h"
 #include "platform/SingleInstance.h"
 
 #include <cerrno>
@@ -282,8 +283,7 @@ void ZurerEzaBase::RefuseCommandLine(const std::string& what) {
 }
 
 std::string ZurerEzaBase::CommandLineHelp() const {
-    const char* program = program_invocation_short_name;
-    std::string text = std::string("usage: ") + program + " [option ...]\n" + productName + " " +
+    std::string text = "usage: " + ProgramName() + " [option ...]\n" + productName + " " +
                        productVersion + "\n\noptions:\n";
     text += "  -record              record this run into the demo file\n"
             "  -play                play the demo file back\n"

@@ -1,13 +1,13 @@
-// JPEG-2000 through OpenJPEG, looked up at run time: when libopenjp2.so.7 is absent (or too
-// old) the reader yields no image. The library reads through the file-access layer via
+// JPEG-2000 through OpenJPEG, looked up at run time: when libopenjp2 (.so.7, or the DLL) is absent
+// (or too old) the reader yields no image. The library reads through the file-access layer via
 // stream callbacks; only its declarations are used at build time. The main header is
 // checked against the decode budget (Jpeg2000Header_internal.h) before the codec sees it.
 #include "graphics/ImageReaders_internal.h"
 #include "graphics/Jpeg2000Header_internal.h"
+#include "platform/SharedLibrary.h"
 
 #include <algorithm>
 #include <cstring>
-#include <dlfcn.h>
 #include <openjpeg-2.5/openjpeg.h>
 #include <optional>
 #include <vector>
@@ -16,7 +16,7 @@ namespace Quilo::ImageLib::detail {
 
 namespace {
 
-constexpr const char* kLibraryName = "libopenjp2.so.7";
+constexpr int kLibraryAbi = 7;
 constexpr OPJ_SIZE_T kStreamBufferSize = 64 * 1024;
 constexpr OPJ_SIZE_T kStreamFailed = OPJ_SIZE_T(-1);
 
@@ -41,38 +41,40 @@ struct OpenJpeg {
     bool Usable() const { return imageDestroy != nullptr; }
 };
 
-template <typename Function> bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
+template <typename Function>
+bool Resolve(const SharedLibrary& library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(library.Symbol(name));
     return function != nullptr;
 }
 
 OpenJpeg LoadOpenJpeg() {
     // Kept loaded for the rest of the process: decoded images never point into it, but
     // other threads may be decoding.
-    void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    static std::unique_ptr<SharedLibrary> library;
+    library = SharedLibrary::Open(SharedLibraryFileName("openjp2", kLibraryAbi));
     if (!library) return {};
     OpenJpeg api;
     decltype(&opj_version) version = nullptr;
     const bool resolved =
-        Resolve(library, "opj_version", version) &&
-        Resolve(library, "opj_create_decompress", api.createDecompress) &&
-        Resolve(library, "opj_set_default_decoder_parameters", api.defaultParameters) &&
-        Resolve(library, "opj_setup_decoder", api.setupDecoder) &&
-        Resolve(library, "opj_stream_create", api.streamCreate) &&
-        Resolve(library, "opj_stream_set_read_function", api.setRead) &&
-        Resolve(library, "opj_stream_set_skip_function", api.setSkip) &&
-        Resolve(library, "opj_stream_set_seek_function", api.setSeek) &&
-        Resolve(library, "opj_stream_set_user_data", api.setUserData) &&
-        Resolve(library, "opj_stream_set_user_data_length", api.setUserDataLength) &&
-        Resolve(library, "opj_read_header", api.readHeader) &&
-        Resolve(library, "opj_decode", api.decode) &&
-        Resolve(library, "opj_end_decompress", api.endDecompress) &&
-        Resolve(library, "opj_destroy_codec", api.destroyCodec) &&
-        Resolve(library, "opj_stream_destroy", api.streamDestroy) &&
-        Resolve(library, "opj_image_destroy", api.imageDestroy);
+        Resolve(*library, "opj_version", version) &&
+        Resolve(*library, "opj_create_decompress", api.createDecompress) &&
+        Resolve(*library, "opj_set_default_decoder_parameters", api.defaultParameters) &&
+        Resolve(*library, "opj_setup_decoder", api.setupDecoder) &&
+        Resolve(*library, "opj_stream_create", api.streamCreate) &&
+        Resolve(*library, "opj_stream_set_read_function", api.setRead) &&
+        Resolve(*library, "opj_stream_set_skip_function", api.setSkip) &&
+        Resolve(*library, "opj_stream_set_seek_function", api.setSeek) &&
+        Resolve(*library, "opj_stream_set_user_data", api.setUserData) &&
+        Resolve(*library, "opj_stream_set_user_data_length", api.setUserDataLength) &&
+        Resolve(*library, "opj_read_header", api.readHeader) &&
+        Resolve(*library, "opj_decode", api.decode) &&
+        Resolve(*library, "opj_end_decompress", api.endDecompress) &&
+        Resolve(*library, "opj_destroy_codec", api.destroyCodec) &&
+        Resolve(*library, "opj_stream_destroy", api.streamDestroy) &&
+        Resolve(*library, "opj_image_destroy", api.imageDestroy);
     // The declarations we build against are those of the 2.x interface.
     if (!resolved || !version() || version()[0] != '2') {
-        ::dlclose(library);
+        library.reset();
         return {};
     }
     return api;

@@ -6,9 +6,8 @@
 #include "graphics/Graphics.h"
 #include "graphics/ImageLimits.h"
 #include "graphics/MemoryImage.h"
+#include "platform/FontFiles.h"
 #include "platform/ScreenDpi.h"
-
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <mutex>
@@ -21,30 +20,6 @@ namespace {
 // Windows-style point sizes are at 72 points per inch.
 constexpr int PixelHeight(int pointSize, int pixelsPerInch) {
     return (pointSize * pixelsPerInch + 36) / 72;
-}
-
-// The installed face file that best matches the request ("" when fontconfig has none).
-std::string MatchFace(const std::string& faceName, bool bold, bool italics) {
-    static std::mutex fontconfigLock;
-    const std::lock_guard hold(fontconfigLock);
-    FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr) return {};
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italics ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) return {};
-    std::string path;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
-        path = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
-    return path;
 }
 
 // Straight-alpha "over" of one colour with coverage onto an ARGB pixel.
@@ -100,7 +75,7 @@ void SysFont::Open(const std::string& faceName, int pixelHeight, bool bold, bool
     pixelHeight_ = pixelHeight;
     bold_ = bold;
     italics_ = italics;
-    const std::string path = MatchFace(faceName, bold, italics);
+    const std::string path = FindFontFile(faceName, bold, italics);
     if (!path.empty()) face_ = FreeTypeFace::Open(path, pixelHeight, bold, italics);
     ascent_ = face_ ? face_->Ascent() : 0;
     height_ = face_ ? face_->Ascent() + face_->Descent() : 0;

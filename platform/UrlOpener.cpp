@@ -16,15 +16,6 @@ UrlOpener::~UrlOpener() {
     Poll();
 }
 
-bool IsOpenableUrl(const std::string& url) {
-    if (url.empty() || url[0] == '-') return false;
-    for (const char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return false;
-    }
-    return true;
-}
-
 bool UrlOpener::Start(const std::string& url) {
     if (Poll() == State::Running) return false;
     state_ = State::Failed;

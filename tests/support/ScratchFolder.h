@@ -1,4 +1,4 @@
-// ScratchFolder: a fresh, empty folder under /tmp, unique to this process, that is the
+// ScratchFolder: a fresh, empty folder in the temporary folder, unique to this process, that is the
 // working directory for as long as the object lives (unless made with kStayHere);
 // destroying it restores the previous working directory and removes the folder with
 // everything in it. Tests run as parallel processes, so every test that writes files
@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 namespace Quilo::testing {
 
@@ -18,9 +18,17 @@ class ScratchFolder {
 
     explicit ScratchFolder(Entering entering = kEnter)
         : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zubbosXXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root_ = std::filesystem::canonical(pattern);
+        // A random name that nobody else has made: create_directory fails on one that exists.
+        std::random_device random;
+        const auto temporary = std::filesystem::temp_directory_path();
+        std::filesystem::path made;
+        for (int attempt = 0; attempt < 100 && made.empty(); ++attempt) {
+            const auto candidate = temporary / ("zubbos" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) made = candidate;
+        }
+        if (made.empty()) std::abort();
+        root_ = std::filesystem::canonical(made);
         if (entering == kEnter) std::filesystem::current_path(root_);
     }
     ~ScratchFolder() {
