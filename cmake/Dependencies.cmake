@@ -15,14 +15,14 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET ogg vorbis vorbisfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2 fontconfig)
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
-# What the platform layer links beside SDL: the X server's own calls, and libdw (elfutils),
-# which names the functions and source lines of a crash report's stack.
-set(ZUBBOS_SYSTEM_LIBS PkgConfig::X11 PkgConfig::FONTCONFIG dw)
+# What the platform layer links beside SDL: the X server's own calls, fontconfig (which comes
+# with FreeType's module) and libdw (elfutils), which names the functions and source lines
+# of a crash report's stack.
+set(ZUBBOS_SYSTEM_LIBS PkgConfig::X11 PkgConfig::FREETYPE dw)
 
 if(ZUBBOS_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the game and the tests need.
+# Installs the Debian 12 packages the build, the game and the tests need; with --windows
+# also the cross compiler, wine, NSIS and what the Windows libraries' sources build with.
 # Does nothing when they are all present; uses sudo when not run as root.
 set -euo pipefail
 
@@ -14,6 +15,12 @@ packages=(
   doxygen
   xvfb xauth xdotool xdg-utils
 )
+if [ "${1:-}" = --windows ]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+    wine64 nsis nasm ccache
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

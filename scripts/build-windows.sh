@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the Windows program from this tree on Debian 12: installs the cross compiler and
+# wine, cross-builds the libraries from Debian's sources (cached outside the checkout, see
+# scripts/build-windows-deps.sh), makes the game data with the build machine's own tools
+# when it is missing, then builds the game, the tools and the tests for Windows and packs
+# the portable zip and the NSIS installer.
+#   scripts/build-windows.sh [BUILD_DIR]      (default build-win)
+# Leaves BUILD_DIR/game/zubbos3.exe, BUILD_DIR/tools/*/zubbos-*.exe and BUILD_DIR/dist/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-win}
+jobs=${ZUBBOS_JOBS:-2}
+started=$(date +%s)
+
+scripts/install-deps.sh --windows
+prefix=$(scripts/build-windows-deps.sh | tail -1)
+
+# The data is generated on the build machine: with the Linux test build's tools when it has
+# them, else with a small native build of the data tools alone.
+if [ ! -f Data/.generated ] || [ ! -f main.pak ]; then
+  native=build-test
+  if [ ! -f "$native/CMakeCache.txt" ]; then
+    native=build-native
+    cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUBBOS_BUILD_TESTS=OFF \
+      -DZUBBOS_BUILD_BENCH=OFF >/dev/null
+  fi
+  echo "build-windows: generating the game data with $native's tools"
+  cmake --build "$native" --target zubbos_data -j"$jobs"
+fi
+
+launcher=()
+command -v ccache >/dev/null &&
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DZUBBOS_WIN_DEPS="$prefix" \
+  -DZUBBOS_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+nice -n 10 cmake --build "$build" -j"$jobs"
+(cd "$build" && cpack -B dist >/dev/null)
+rm -rf "$build/dist/_CPack_Packages"
+echo "build-windows: built in $(($(date +%s) - started)) s:"
+ls -l "$build/game/zubbos3.exe" "$build"/tools/*/zubbos-*.exe "$build"/dist/*

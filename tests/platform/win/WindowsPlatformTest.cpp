@@ -1,0 +1,132 @@
+// The Windows side of the platform layer, where it differs from POSIX: the named mutex
+// that keeps one copy running, paths outside the ANSI code page crossing the W calls, the
+// user-only folders, the regular-file check and the system's idle time.
+#include "files/AtomicFile.h"
+#include "platform/FontFiles.h"
+#include "platform/MappedFile.h"
+#include "platform/PrivateFolders.h"
+#include "platform/RegularFile.h"
+#include "platform/SingleInstance.h"
+#include "platform/X11Window_internal.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <windows.h>
+
+namespace Quilo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of this test process's own, removed afterwards.
+class WindowsPlatformTest : public ::testing::Test {
+  protected:
+    WindowsPlatformTest()
+        : root_(fs::temp_directory_path() /
+                ("zubbos-win-" + std::to_string(GetCurrentProcessId()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::create_directories(root_);
+    }
+    ~WindowsPlatformTest() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    // A UTF-8 path below the folder.
+    std::string Path(const std::string& relative) const {
+        return reinterpret_cast<const char*>(root_.u8string().c_str()) + std::string("\\") +
+               relative;
+    }
+    fs::path root_;
+};
+
+TEST_F(WindowsPlatformTest, TheNamedMutexLetsOneCopyRunAndTheFirstBeAskedForward) {
+    const std::string name = "Zubbos test " + std::to_string(GetCurrentProcessId());
+    auto first = std::make_unique<SingleInstance>(name);
+    EXPECT_TRUE(first->IsFirst());
+    EXPECT_FALSE(first->TakeNotify());
+    {
+        SingleInstance later(name);
+        ASSERT_FALSE(later.IsFirst());
+        later.NotifyFirst();
+        EXPECT_TRUE(first->TakeNotify());
+        EXPECT_FALSE(first->TakeNotify());
+    }
+    EXPECT_TRUE(SingleInstance(name + " other").IsFirst());
+    first.reset();
+    EXPECT_TRUE(SingleInstance(name).IsFirst());
+}
+
+TEST_F(WindowsPlatformTest, PathsOutsideTheAnsiCodePageAreWrittenAndReadBack) {
+    const std::string folder = Path("donn\xC3\xA9"
+                                    "es\\Zo\xC3\xAB");
+    ASSERT_TRUE(MakePrivateFolders(folder));
+    const std::string file = folder + "\\r\xC3\xA9glages.txt";
+    {
+        AtomicFile out(file);
+        ASSERT_NE(out.Stream(), nullptr);
+        std::fputs("caf\xC3\xA9", out.Stream());
+        ASSERT_TRUE(out.Commit());
+    }
+    EXPECT_TRUE(fs::exists(root_ / fs::path(u8"donn\u00e9es/Zo\u00eb/r\u00e9glages.txt")));
+    std::FILE* in = OpenRegularFile(file);
+    ASSERT_NE(in, nullptr);
+    char text[16] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text, in), 5u);
+    std::fclose(in);
+    EXPECT_STREQ(text, "caf\xC3\xA9");
+    const auto mapped = MappedFile::Open(file);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(mapped->Bytes().size(), 5u);
+}
+
+TEST_F(WindowsPlatformTest, AReplacedFileKeepsNoTemporaryBesideIt) {
+    const std::string file = Path("settings.ini");
+    for (const char* content : {"first", "second"}) {
+        AtomicFile out(file);
+        ASSERT_NE(out.Stream(), nullptr);
+        std::fputs(content, out.Stream());
+        ASSERT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::file_size(root_ / "settings.ini"), 6u);
+}
+
+TEST_F(WindowsPlatformTest, OnlyRegularFilesOpenForReading) {
+    errno = 0;
+    EXPECT_EQ(OpenRegularFile(Path("")), nullptr);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(OpenRegularFile(Path("missing.txt")), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(OpenRegularFile("\\\\.\\NUL"), nullptr);
+    EXPECT_EQ(errno, EINVAL);
+}
+
+TEST_F(WindowsPlatformTest, AFileInTheWayIsNoFolder) {
+    const std::string file = Path("plain");
+    std::FILE* made = _wfopen((root_ / "plain").c_str(), L"wb");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    errno = 0;
+    EXPECT_FALSE(MakePrivateFolders(file));
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_FALSE(MakePrivateFolders(file + "\\below"));
+}
+
+TEST_F(WindowsPlatformTest, TheSystemTellsTheIdleTimeAndScreensaverSettings) {
+    IdleInfo info;
+    ASSERT_TRUE(detail::QueryXIdle(nullptr, info));
+    EXPECT_LT(info.idleMs, 365u * 24 * 3600 * 1000);
+    EXPECT_GE(info.timeoutSeconds, 0);
+    EXPECT_FALSE(detail::IsBareXDisplay(nullptr));
+}
+
+TEST_F(WindowsPlatformTest, AFaceThatIsNotInstalledIsNeverAFileThatIsMissing) {
+    const std::string file = FindFontFile("No Such Face", true, false);
+    if (!file.empty()) EXPECT_TRUE(fs::exists(fs::u8path(file)));
+}
+
+} // namespace
+} // namespace Quilo
