@@ -3,6 +3,7 @@
 #include "files/AtomicFile.h"
 #include "platform/PrivateFolders.h"
 #include "platform/RegularFile.h"
+#include "platform/SystemSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ bool CreateParentFolders(const std::string& filePath) {
 
 std::string SettingsStore::DefaultPathFor(const std::string& registryKey) {
     if (registryKey.empty()) return {};
+    if (std::string system = SystemSettingsLocation(registryKey); !system.empty()) return system;
     std::string folder;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
         folder = config;
@@ -62,6 +64,7 @@ std::string SettingsStore::DefaultPathFor(const std::string& registryKey) {
 
 bool SettingsStore::Load() {
     if (filePath_.empty()) return false;
+    if (IsSystemSettingsLocation(filePath_)) return LoadSystemSettings(filePath_, values_);
     std::FILE* file = OpenRegularFile(filePath_);
     if (file == nullptr) return false;
     std::string content(kMaxFileBytes + 1, '\0');
@@ -92,6 +95,7 @@ bool SettingsStore::Load() {
 
 bool SettingsStore::Flush() const {
     if (filePath_.empty()) return false;
+    if (IsSystemSettingsLocation(filePath_)) return SaveSystemSettings(filePath_, values_);
     std::ostringstream out;
     for (const auto& [name, value] : values_) {
         if (const auto* number = std::get_if<int32_t>(&value)) {

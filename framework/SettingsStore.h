@@ -4,7 +4,9 @@
 // anything else fails at once) and Flush() writes atomically (files/AtomicFile.h), making
 // missing folders on its path with mode 0700. Names may contain backslashes (sub-keys);
 // they are kept as they are. Unreadable or malformed lines are skipped, and a failed
-// write leaves the previous file in place and returns false.
+// write leaves the previous file in place and returns false. Where the system has a settings
+// store of its own (the registry on Windows, platform/SystemSettings.h), the default place
+// is there instead of a file.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,8 @@ class SettingsStore {
     explicit SettingsStore(std::string filePath) : filePath_(std::move(filePath)) {}
 
     // The file for a registry-style key such as "Company\\Product", under the user's
-    // configuration folder; empty when no home folder is known or the key is empty.
+    // configuration folder (on Windows the key in the registry, platform/SystemSettings.h);
+    // empty when no home folder is known or the key is empty.
     static std::string DefaultPathFor(const std::string& registryKey);
 
     bool HasFile() const { return !filePath_.empty(); }

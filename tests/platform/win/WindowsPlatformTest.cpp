@@ -1,12 +1,14 @@
 // The Windows side of the platform layer, where it differs from POSIX: the named mutex
-// that keeps one copy running, paths outside the ANSI code page crossing the W calls, the
-// user-only folders, the regular-file check and the system's idle time.
-#include "files/AtomicFile.h"
+// that keeps one copy running, the registry as the settings store, paths outside the ANSI
+// code page crossing the W calls, the user-only folders, the regular-file check and the
+// system's idle time.
+#include "platform/FileReplace.h"
 #include "platform/FontFiles.h"
 #include "platform/MappedFile.h"
 #include "platform/PrivateFolders.h"
 #include "platform/RegularFile.h"
 #include "platform/SingleInstance.h"
+#include "platform/SystemSettings.h"
 #include "platform/X11Window_internal.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +41,58 @@ class WindowsPlatformTest : public ::testing::Test {
         return reinterpret_cast<const char*>(root_.u8string().c_str()) + std::string("\\") +
                relative;
     }
+    // Writes `content` to `file` the way AtomicFile does.
+    static bool Replace(const std::string& file, const char* content) {
+        std::string temporary;
+        std::FILE* stream = CreateTemporaryBeside(file, temporary);
+        if (!stream) return false;
+        std::fputs(content, stream);
+        if (CommitTemporary(stream, temporary, file)) return true;
+        RemoveTemporary(temporary);
+        return false;
+    }
     fs::path root_;
 };
+
+TEST_F(WindowsPlatformTest, SettingsGoToTheRegistryWithTheirNamesAndTypes) {
+    const std::string key = "Tolbrek\\ZubbosTest" + std::to_string(GetCurrentProcessId());
+    const std::string location = SystemSettingsLocation(key);
+    EXPECT_EQ(location, "HKEY_CURRENT_USER\\Software\\" + key);
+    ASSERT_TRUE(IsSystemSettingsLocation(location));
+    EXPECT_FALSE(IsSystemSettingsLocation("C:\\settings.ini"));
+    std::map<std::string, SettingValue> values{
+        {"ScreenMode", int32_t(-3)},
+        {"MusicOn", true},
+        {"PlayerName", std::string("Zo\xC3\xAB")},
+        {"Test3D\\Adapter One", int32_t(1)},
+        {"Gone", int32_t(7)},
+    };
+    ASSERT_TRUE(SaveSystemSettings(location, values));
+    values.erase("Gone");
+    ASSERT_TRUE(SaveSystemSettings(location, values));
+    std::map<std::string, SettingValue> read;
+    ASSERT_TRUE(LoadSystemSettings(location, read));
+    // A boolean comes back as the DWORD it is stored as.
+    const std::map<std::string, SettingValue> expected{
+        {"ScreenMode", int32_t(-3)},
+        {"MusicOn", int32_t(1)},
+        {"PlayerName", std::string("Zo\xC3\xAB")},
+        {"Test3D\\Adapter One", int32_t(1)},
+    };
+    EXPECT_EQ(read, expected);
+    DWORD type = 0;
+    EXPECT_EQ(
+        RegGetValueW(
+            HKEY_CURRENT_USER,
+            (L"Software\\Tolbrek\\ZubbosTest" + std::to_wstring(GetCurrentProcessId())).c_str(),
+            L"PlayerName", RRF_RT_ANY, &type, nullptr, nullptr),
+        ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_SZ));
+    RegDeleteTreeW(
+        HKEY_CURRENT_USER,
+        (L"Software\\Tolbrek\\ZubbosTest" + std::to_wstring(GetCurrentProcessId())).c_str());
+    EXPECT_FALSE(LoadSystemSettings(location, read));
+}
 
 TEST_F(WindowsPlatformTest, TheNamedMutexLetsOneCopyRunAndTheFirstBeAskedForward) {
     const std::string name = "Zubbos test " + std::to_string(GetCurrentProcessId());
@@ -64,12 +116,7 @@ TEST_F(WindowsPlatformTest, PathsOutsideTheAnsiCodePageAreWrittenAndReadBack) {
                                     "es\\Zo\xC3\xAB");
     ASSERT_TRUE(MakePrivateFolders(folder));
     const std::string file = folder + "\\r\xC3\xA9glages.txt";
-    {
-        AtomicFile out(file);
-        ASSERT_NE(out.Stream(), nullptr);
-        std::fputs("caf\xC3\xA9", out.Stream());
-        ASSERT_TRUE(out.Commit());
-    }
+    { ASSERT_TRUE(Replace(file, "caf\xC3\xA9")); }
     EXPECT_TRUE(fs::exists(root_ / fs::path(u8"donn\u00e9es/Zo\u00eb/r\u00e9glages.txt")));
     std::FILE* in = OpenRegularFile(file);
     ASSERT_NE(in, nullptr);
@@ -84,12 +131,8 @@ TEST_F(WindowsPlatformTest, PathsOutsideTheAnsiCodePageAreWrittenAndReadBack) {
 
 TEST_F(WindowsPlatformTest, AReplacedFileKeepsNoTemporaryBesideIt) {
     const std::string file = Path("settings.ini");
-    for (const char* content : {"first", "second"}) {
-        AtomicFile out(file);
-        ASSERT_NE(out.Stream(), nullptr);
-        std::fputs(content, out.Stream());
-        ASSERT_TRUE(out.Commit());
-    }
+    for (const char* content : {"first", "second"})
+        ASSERT_TRUE(Replace(file, content));
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
     EXPECT_EQ(fs::file_size(root_ / "settings.ini"), 6u);
 }
@@ -125,7 +168,9 @@ TEST_F(WindowsPlatformTest, TheSystemTellsTheIdleTimeAndScreensaverSettings) {
 
 TEST_F(WindowsPlatformTest, AFaceThatIsNotInstalledIsNeverAFileThatIsMissing) {
     const std::string file = FindFontFile("No Such Face", true, false);
-    if (!file.empty()) EXPECT_TRUE(fs::exists(fs::u8path(file)));
+    if (!file.empty()) {
+        EXPECT_TRUE(fs::exists(fs::u8path(file)));
+    }
 }
 
 } // namespace
