@@ -39,4 +39,11 @@ set(ZUBBOS_SYSTEM_LIBS advapi32 shell32 user32 gdi32 ole32)
 if(ZUBBOS_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # CTest runs the Windows programs (and lists their test cases) under wine.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
+  # Tests of POSIX behaviour (descriptors, signals, fork, X11, fontconfig); their Windows
+  # counterparts are in tests/platform/win.
+  set(ZUBBOS_POSIX_ONLY_TESTS SingleInstanceTest RegularFileTest X11WindowTest AppDataFolderTest
+      AudioOutputTest AppSettingsTest DialogWindowTest CrashRunTest QuickClickWindowTest
+      PakInterfaceTest)
 endif()

@@ -1,4 +1,4 @@
-// The name the running program is known by on its command line ("zubbos3"), for usage
+// The name the running program is known by on its command line ("mygame"), for usage
 // messages: the file name it was started as, without folders (and without ".exe").
 #pragma once
 
