@@ -4,12 +4,9 @@
 #include "files/FileTime.h"
 #include "files/PakFormat.h"
 #include "files/PakPath.h"
+#include "platform/FolderBelow.h"
 #include "platform/MappedFile.h"
 #include "platform/RegularFile.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -142,36 +139,6 @@ int List(const std::string& archive, std::ostream& out, std::ostream& error) {
     return table->complete ? 0 : kFailure;
 }
 
-// An open folder descriptor, closed with the object.
-struct Folder {
-    int fd = -1;
-    explicit Folder(int descriptor) : fd(descriptor) {}
-    Folder(Folder&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-    Folder& operator=(Folder&& other) noexcept {
-        std::swap(fd, other.fd);
-        return *this;
-    }
-    ~Folder() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// Opens, making it when missing, each folder of `relative` below `root` in turn without
-// following a symbolic link: a link planted inside the target folder (out/sub -> ../victim)
-// cannot send a file elsewhere. The target folder itself is taken as the user named it.
-Folder OpenFolderBelow(const std::string& root, const fs::path& relative) {
-    Folder folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    for (const fs::path& part : relative) {
-        if (folder.fd < 0) break;
-        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-        int next = ::openat(folder.fd, part.c_str(), flags);
-        if (next < 0 && errno == ENOENT && ::mkdirat(folder.fd, part.c_str(), 0755) == 0)
-            next = ::openat(folder.fd, part.c_str(), flags);
-        folder = Folder(next);
-    }
-    return folder;
-}
-
 int Extract(const std::string& archive, const std::string& folder, std::ostream& error) {
     const auto mapping = MappedFile::Open(archive);
     const std::optional<PakTable> table = OpenTable(mapping.get(), archive, error);
@@ -188,19 +155,20 @@ int Extract(const std::string& archive, const std::string& folder, std::ostream&
         }
         const fs::path target = fs::path(folder) / *relative;
         std::error_code fileError;
-        const Folder parent = OpenFolderBelow(folder, relative->parent_path());
-        // The file is written through the folder we opened (its /proc/self/fd name), never
-        // by a path that could be re-routed after the check; the final rename replaces a
-        // link of the file's own name rather than following it.
-        const std::string writtenPath =
-            "/proc/self/fd/" + std::to_string(parent.fd) + "/" + relative->filename().string();
-        const std::vector<uint8_t> contents = ReadPakEntry(mapping->Bytes(), entry);
-        AtomicFile out(writtenPath);
-        const bool written =
-            parent.fd >= 0 && out.Stream() &&
-            std::fwrite(contents.data(), 1, contents.size(), out.Stream()) == contents.size() &&
-            out.Commit();
-        if (written) fs::last_write_time(writtenPath, FromArchiveTime(entry.fileTime), fileError);
+        // The final rename replaces a link of the file's own name rather than following it;
+        // nothing is written where a folder on the way could not be opened safely.
+        bool written = false;
+        if (const auto parent = FolderBelow::Open(folder, relative->parent_path())) {
+            const std::string writtenPath = parent->FilePath(relative->filename().string());
+            const std::vector<uint8_t> contents = ReadPakEntry(mapping->Bytes(), entry);
+            AtomicFile out(writtenPath);
+            written =
+                out.Stream() &&
+                std::fwrite(contents.data(), 1, contents.size(), out.Stream()) == contents.size() &&
+                out.Commit();
+            if (written)
+                fs::last_write_time(writtenPath, FromArchiveTime(entry.fileTime), fileError);
+        }
         if (!written || fileError) {
             error << "cannot write " << target.string() << "\n";
             allWritten = false;
