@@ -2,9 +2,9 @@
 
 #include "platform/CrashSignals.h"
 #include "platform/MixerMath.h"
+#include "platform/SharedLibrary.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -408,11 +408,11 @@ namespace {
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsa() {
+    static const std::unique_ptr<SharedLibrary> alsa = SharedLibrary::Open("libasound.so.2");
     static const bool once = [] {
-        void* alsa = dlopen("libasound.so.2", RTLD_NOW);
         if (alsa == nullptr) return false;
         using SetHandler = int (*)(decltype(&IgnoreAlsaMessage));
-        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        auto set = reinterpret_cast<SetHandler>(alsa->Symbol("snd_lib_error_set_handler"));
         if (set == nullptr) return false;
         set(&IgnoreAlsaMessage);
         return true;

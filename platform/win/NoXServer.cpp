@@ -1,6 +1,7 @@
 // The Windows side of platform/X11Window_internal.h: there is no X server, so a window is
-// never on a bare X display, and the idle time and screensaver settings come from the
-// system (the last input's tick and the screensaver's parameters).
+// never on a bare X display, no connection can be lost and message boxes are the system's
+// own (through SDL); the idle time and screensaver settings come from the system (the last
+// input's tick and the screensaver's parameters).
 #include "platform/X11Window_internal.h"
 
 #include <windows.h>
@@ -9,6 +10,20 @@ namespace Quilo::detail {
 
 bool IsBareXDisplay(SDL_Window*) {
     return false;
+}
+
+void WatchXConnection(SDL_Window*) {}
+
+void WatchXDisplay(_XDisplay*) {}
+
+bool XConnectionLost() {
+    return false;
+}
+
+std::optional<int> ShowXMessageBox(SDL_Window*, const std::string&, const std::string&,
+                                   const std::vector<BoxButton>&, int,
+                                   const std::function<bool()>&) {
+    return std::nullopt;
 }
 
 bool QueryXIdle(SDL_Window*, IdleInfo& info) {
