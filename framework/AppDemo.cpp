@@ -205,6 +205,7 @@ void ZurerEzaBase::PerformDemoCommand(const DemoCommand& command) {
             demo_.mouseX += command.first;
             demo_.mouseY += command.second;
             widgets.MouseMoved(demo_.mouseX, demo_.mouseY);
+            NoteReplayedPointer();
         } else if (command.first != 0) {
             widgets.MousePressed(demo_.mouseX, demo_.mouseY, command.second);
         } else {
@@ -217,6 +218,7 @@ void ZurerEzaBase::PerformDemoCommand(const DemoCommand& command) {
         demo_.mouseX = command.first;
         demo_.mouseY = command.second;
         widgets.MouseMoved(demo_.mouseX, demo_.mouseY);
+        NoteReplayedPointer();
         break;
     case DemoCommandId::Activate:
         active_ = command.first != 0;
@@ -259,6 +261,10 @@ void ZurerEzaBase::PerformDemoCommand(const DemoCommand& command) {
     default: // settings results nobody asked for, no-ops
         break;
     }
+}
+
+void ZurerEzaBase::NoteReplayedPointer() {
+    replayedPointer_.store(PackPointer(demo_.mouseX, demo_.mouseY));
 }
 
 void ZurerEzaBase::ReplayDisplayInit() {

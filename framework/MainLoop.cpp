@@ -370,6 +370,8 @@ void ZurerEzaBase::FollowPresentationRect() {
     // A playback's positions are already on the game's scale.
     const Rect gameArea{0, 0, width, height};
     const bool demoPointer = ReplayingInput() && !DemoDialogOpen();
+    // The software cursor follows the same pointer.
+    pointerFromDemo_.store(demoPointer);
     widgetManager_->SetPointerMapping(demoPointer ? gameArea : display_->GetPresentationRect(),
                                       gameArea);
 }

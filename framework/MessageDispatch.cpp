@@ -338,11 +338,26 @@ void ZurerEzaBase::EnableCustomCursors(bool on) {
 
 void ZurerEzaBase::ApplyCursor() {
     if (!window_) return;
+    // The software cursor only stands in for the system one over the game's picture.
+    Image* drawnCursor = mouseInside_ ? cursorImage_ : nullptr;
     CursorShape shape = CursorShape::Arrow;
-    if (mouseInside_ && cursorNumber_ >= 0 && cursorNumber_ <= int(CursorShape::Custom)) {
+    if (drawnCursor) {
+        shape = CursorShape::None;
+    } else if (mouseInside_ && cursorNumber_ >= 0 && cursorNumber_ <= int(CursorShape::Custom)) {
         shape = CursorShape(cursorNumber_);
     }
     window_->SetCursor(shape);
+    if (!display_) return;
+    // The frame on screen shows the old cursor (or none) until the next present.
+    if (display_->SetCursorImage(drawnCursor)) forceDraw_ = true;
+    int x = 0;
+    int y = 0;
+    if (drawnCursor && window_->PointerPosition(x, y)) display_->MoveCursorToWindowPoint(x, y);
+}
+
+void ZurerEzaBase::SetCursorImage(Image* image) {
+    cursorImage_ = image;
+    ApplyCursor();
 }
 
 } // namespace Quilo

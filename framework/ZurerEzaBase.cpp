@@ -333,18 +333,23 @@ void ZurerEzaBase::JoinLoadingThread() {
 
 void ZurerEzaBase::RunCursorThread() {
     const CrashStackForThread crashStack;
-    // Later than this after a frame, a moved cursor is shown at once instead of with
-    // the next frame.
     while (!cursorThreadStop_.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        // Read each turn: the window may move to a display with another refresh rate.
+        // Later than this after a frame, a moved cursor is shown at once instead of with
+        // the next frame. Read each turn: the window may move to a display with another
+        // refresh rate.
         const int64_t showAtOnceAfterMs = display_->GetMillisecondsPerFrame() + 5;
-        int x = 0;
-        int y = 0;
         const int64_t sinceRedraw = display_->MillisecondsSinceRedraw();
-        if (sinceRedraw < 0 || !window_->PointerPosition(x, y)) continue;
-        if (display_->MoveCursorToWindowPoint(x, y) && sinceRedraw > showAtOnceAfterMs)
-            window_->RequestRedraw();
+        if (sinceRedraw < 0) continue;
+        bool moved = false;
+        if (pointerFromDemo_.load()) {
+            const uint64_t packed = replayedPointer_.load();
+            moved = display_->MoveCursor(int32_t(packed >> 32), int32_t(uint32_t(packed)));
+        } else if (int x = 0, y = 0; window_->PointerPosition(x, y)) {
+            moved = display_->MoveCursorToWindowPoint(x, y);
+        }
+        // Otherwise the next frame shows it where it is now.
+        if (moved && sinceRedraw > showAtOnceAfterMs) window_->RequestRedraw();
     }
 }
 

@@ -50,6 +50,7 @@ struct DumpEntry;
 class FpsDisplay;
 class IdleCheck;
 class Dialog;
+class Image;
 class ImageSet;
 class MemoryImage;
 class WindowDisplayAdapter;
@@ -214,10 +215,17 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Dispatches the oldest queued message; true while more remain queued.
     bool DispatchDeferredMessage();
     size_t QueuedMessageCount() const { return messageQueue_.size(); }
+    // Shows the system cursor for the cursor number, or the software cursor in its place.
     virtual void ApplyCursor();
     void SetCursor(int number);
     void EnableCustomCursors(bool on);
     int GetCursor() const { return cursorNumber_; }
+    // A cursor the game draws itself: while set and the pointer is over the game, the
+    // display draws the image (borrowed: clear it before it goes) with its top-left at the
+    // pointer over every presented frame, and the system cursor is hidden there. Setting
+    // or clearing it forces the next draw. Nullptr goes back to the system cursors.
+    void SetCursorImage(Image* image);
+    Image* GetCursorImage() const { return cursorImage_; }
 
     // --- Sound ---
     virtual void PlayEffect(int id, int pan);
@@ -579,6 +587,14 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Moves the software cursor between frames; runs from Start until Shutdown.
     std::thread cursorThread_;
     std::atomic<bool> cursorThreadStop_{false};
+    // While a playback drives the pointer, the cursor thread shows the recorded position
+    // (game coordinates, packed by PackPointer) instead of the system pointer's.
+    std::atomic<bool> pointerFromDemo_{false};
+    std::atomic<uint64_t> replayedPointer_{0};
+    static constexpr uint64_t PackPointer(int x, int y) {
+        return uint64_t(uint32_t(x)) << 32 | uint32_t(y);
+    }
+    void NoteReplayedPointer();
     void RunCursorThread();
     void StopCursorThread();
     bool loadingStarted_ = false;
@@ -609,6 +625,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     int muteCount_ = 0;
     int autoMuteCount_ = 0;
     int cursorNumber_ = 0;
+    Image* cursorImage_ = nullptr;
 };
 
 // The running application (set by the constructor, cleared by the destructor).

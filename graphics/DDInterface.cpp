@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <numeric>
+#include <utility>
 
 namespace Quilo {
 
@@ -199,9 +200,9 @@ void DDInterface::FollowWindow() {
     FollowRefreshRate(*window_);
 }
 
-void DDInterface::SetCursorImage(Image* image) {
+bool DDInterface::SetCursorImage(Image* image) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
-    cursorImage_ = image;
+    return std::exchange(cursorImage_, image) != image;
 }
 
 void DDInterface::SetCursorPos(int x, int y) {
@@ -210,15 +211,19 @@ void DDInterface::SetCursorPos(int x, int y) {
     cursorY_ = y;
 }
 
-bool DDInterface::MoveCursorToWindowPoint(int windowX, int windowY) {
+bool DDInterface::MoveCursor(int x, int y) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
-    if (!cursorImage_ || presentRect_.IsEmpty()) return false;
-    const int x = MapCoordinate(windowX, presentRect_.x, presentRect_.width, 0, width_);
-    const int y = MapCoordinate(windowY, presentRect_.y, presentRect_.height, 0, height_);
-    if (x == cursorX_ && y == cursorY_) return false;
+    if (!cursorImage_ || (x == cursorX_ && y == cursorY_)) return false;
     cursorX_ = x;
     cursorY_ = y;
     return true;
+}
+
+bool DDInterface::MoveCursorToWindowPoint(int windowX, int windowY) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (presentRect_.IsEmpty()) return false;
+    return MoveCursor(MapCoordinate(windowX, presentRect_.x, presentRect_.width, 0, width_),
+                      MapCoordinate(windowY, presentRect_.y, presentRect_.height, 0, height_));
 }
 
 int64_t DDInterface::MillisecondsSinceRedraw() const {

@@ -86,11 +86,12 @@ class DDInterface : public NativeDisplay {
 
     // The software cursor: an image (borrowed, may be none) drawn with its top-left at the
     // position over every presented frame; the screen area under it is saved and restored,
-    // so the screen image never keeps it.
-    void SetCursorImage(Image* image);
+    // so the screen image never keeps it. True when the image was another one before.
+    bool SetCursorImage(Image* image);
     void SetCursorPos(int x, int y);
-    // For the cursor thread: places a shown software cursor at a point of the window's
-    // output area (mapped onto the picture); true when it moved.
+    // For the cursor thread: places a shown software cursor at a point of the picture, or
+    // of the window's output area (mapped onto the picture); true when it moved.
+    bool MoveCursor(int x, int y);
     bool MoveCursorToWindowPoint(int windowX, int windowY);
     // Milliseconds since the last frame was presented; -1 before the first.
     int64_t MillisecondsSinceRedraw() const;

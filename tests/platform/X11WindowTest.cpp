@@ -14,6 +14,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "../support/X11Readback.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +26,9 @@
 namespace Quilo {
 namespace {
 
+using testing::FindSdlWindow;
+using testing::ShownPixels;
+
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
@@ -31,15 +36,6 @@ struct XSize {
     int width = 0;
     int height = 0;
 };
-
-// The SDL window behind ours, found by its caption.
-SDL_Window* FindSdlWindow(const char* caption) {
-    for (Uint32 id = 1; id < 64; ++id) {
-        SDL_Window* window = SDL_GetWindowFromID(id);
-        if (window && std::string(SDL_GetWindowTitle(window)) == caption) return window;
-    }
-    return nullptr;
-}
 
 // What the X server itself says of the window, not SDL's idea of it.
 XSize RealSize(SDL_Window* window) {
@@ -158,24 +154,6 @@ TEST_F(X11Window, ARefusedFullScreenLeavesTheWindowAsItWas) {
     window->GetOutputSize(outputWidth, outputHeight);
     EXPECT_EQ(outputWidth, kWidth);
     EXPECT_EQ(outputHeight, kHeight);
-}
-
-// The window's own pixels as shown on screen (0xRRGGBB, row by row).
-std::vector<uint32_t> ShownPixels(SDL_Window* window, int width, int height) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info)) return {};
-    Display* display = info.info.x11.display;
-    XSync(display, False);
-    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, unsigned(width),
-                              unsigned(height), AllPlanes, ZPixmap);
-    if (!image) return {};
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
-    XDestroyImage(image);
-    return pixels;
 }
 
 // Sending only the changed areas must show exactly what sending the whole picture shows.
