@@ -333,6 +333,9 @@ void ZurerEzaBase::JoinLoadingThread() {
 
 void ZurerEzaBase::RunCursorThread() {
     const CrashStackForThread crashStack;
+    // A move made too soon after a frame waits for the next one; this says it still waits,
+    // so that a picture that stops changing still shows where the cursor went.
+    bool moveWaiting = false;
     while (!cursorThreadStop_.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         // Later than this after a frame, a moved cursor is shown at once instead of with
@@ -341,15 +344,17 @@ void ZurerEzaBase::RunCursorThread() {
         const int64_t showAtOnceAfterMs = display_->GetMillisecondsPerFrame() + 5;
         const int64_t sinceRedraw = display_->MillisecondsSinceRedraw();
         if (sinceRedraw < 0) continue;
-        bool moved = false;
         if (pointerFromDemo_.load()) {
             const uint64_t packed = replayedPointer_.load();
-            moved = display_->MoveCursor(int32_t(packed >> 32), int32_t(uint32_t(packed)));
+            if (display_->MoveCursor(int32_t(packed >> 32), int32_t(uint32_t(packed))))
+                moveWaiting = true;
         } else if (int x = 0, y = 0; window_->PointerPosition(x, y)) {
-            moved = display_->MoveCursorToWindowPoint(x, y);
+            if (display_->MoveCursorToWindowPoint(x, y)) moveWaiting = true;
         }
-        // Otherwise the next frame shows it where it is now.
-        if (moved && sinceRedraw > showAtOnceAfterMs) window_->RequestRedraw();
+        if (moveWaiting && sinceRedraw > showAtOnceAfterMs) {
+            window_->RequestRedraw();
+            moveWaiting = false;
+        }
     }
 }
 
