@@ -7,7 +7,7 @@
 // (the working folder, then where an install puts the data, then the tree it was built
 // from), or in the folder given with --data=FOLDER.
 #include "audio/SongSources.h"
-#include "framework/DataFolder.h"
+#include "framework/app/DataFolder.h"
 #include "platform/AudioMixer.h"
 
 #include <benchmark/benchmark.h>

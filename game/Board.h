@@ -9,7 +9,7 @@
 // fails to load stays empty and draws nothing.
 #pragma once
 
-#include "framework/Widget.h"
+#include "framework/widgets/Widget.h"
 #include "game/BoardTimer.h"
 #include "game/SoundId.h"
 

@@ -5,7 +5,7 @@
 // screen). Constructing it opens no window, so tools and tests build it without Init.
 #pragma once
 
-#include "framework/ZurerEzaBase.h"
+#include "framework/app/ZurerEzaBase.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,6 @@
 // The game's entry point: one GameApp, started up, run until it is closed, destroyed.
-#include "framework/CrashReporter.h"
-#include "framework/CrashWindow.h"
+#include "framework/crash/CrashReporter.h"
+#include "framework/crash/CrashWindow.h"
 #include "game/GameApp.h"
 
 #include "platform/ProgramFolder.h"

@@ -1,6 +1,6 @@
 // SystemSettings: the system's own per-user store of named settings, where it has one: the
 // registry on Windows, under HKEY_CURRENT_USER\Software\<registry key>. Elsewhere there is
-// none and framework/SettingsStore.h keeps its values in a file.
+// none and framework/app/SettingsStore.h keeps its values in a file.
 //
 // Values keep their types: an integer or a boolean is a DWORD (a boolean 0 or 1), a string
 // is a REG_SZ in UTF-16; names with backslashes are values of sub-keys. Loading reads what

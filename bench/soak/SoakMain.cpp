@@ -13,7 +13,7 @@
 #include "tests/support/FakeClockHolder.h"
 #include "tests/support/ScriptedInput.h"
 
-#include "framework/Widget.h"
+#include "framework/widgets/Widget.h"
 #include "tools/common/ToolHelp.h"
 
 #include <SDL2/SDL.h>

@@ -1,10 +1,10 @@
 // hello: a window with one button; the button opens a message box, whose OK ends the
 // program. Each step is printed with its update count, so that the playback of a
 // recorded demo ("hello -play -demofile=hello.dmo") can be checked against the recording.
-#include <zubbos/framework/ButtonWidget.h>
-#include <zubbos/framework/Dialog.h>
-#include <zubbos/framework/WidgetManager.h>
-#include <zubbos/framework/ZurerEzaBase.h>
+#include <zubbos/framework/app/ZurerEzaBase.h>
+#include <zubbos/framework/dialogs/Dialog.h>
+#include <zubbos/framework/widgets/ButtonWidget.h>
+#include <zubbos/framework/widgets/WidgetManager.h>
 
 #include <cstdio>
 #include <memory>

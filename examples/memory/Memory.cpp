@@ -8,10 +8,10 @@
 // Its pictures, font and sound are read from main.pak beside the program, made at build
 // time by memory-art (MakeArt.cpp).
 #include <zubbos/audio/SoundManager.h>
-#include <zubbos/framework/ButtonWidget.h>
-#include <zubbos/framework/Dialog.h>
-#include <zubbos/framework/WidgetManager.h>
-#include <zubbos/framework/ZurerEzaBase.h>
+#include <zubbos/framework/app/ZurerEzaBase.h>
+#include <zubbos/framework/dialogs/Dialog.h>
+#include <zubbos/framework/widgets/ButtonWidget.h>
+#include <zubbos/framework/widgets/WidgetManager.h>
 #include <zubbos/graphics/DDImage.h>
 #include <zubbos/graphics/Graphics.h>
 #include <zubbos/graphics/ImageFont.h>

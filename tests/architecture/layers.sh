@@ -3,7 +3,8 @@
 #   layers SOURCE  every #include "layer/..." points down the layers (platform, files,
 #                  graphics and audio side by side, framework, game, tools), so there
 #                  are no cycles between them; inside framework/, every folder includes
-#                  only the folders below it in FRAMEWORK_FOLDERS (when it has folders)
+#                  only itself and the folders before it in framework_folders, but for
+#                  the few calls to the running application listed in reaches_app
 #   nogame SOURCE  no file of the framework's layers names the game: its product,
 #                  publisher, creatures, screens, levels, planets or data files
 # Prints each offending line and exits 1 when there is any.
@@ -22,6 +23,12 @@ declare -A allowed=(
   [tools]="tools game framework graphics audio files platform"
 )
 framework_layers=(platform files graphics audio framework)
+# framework/'s folders, lowest first.
+framework_folders=(widgets dialogs demo devtools crash app)
+# Widgets, dialogs and the crash reporter reach the running application object (gApp) from
+# these files; no other file may include upwards.
+reaches_app=(framework/widgets/Widget.cpp framework/widgets/WidgetManager.cpp
+             framework/dialogs/Dialog.cpp framework/crash/CrashReporter.cpp)
 
 sources() { find "$@" -type f \( -name '*.h' -o -name '*.cpp' \) | sort; }
 
@@ -42,6 +49,23 @@ layers)
                sed -E 's/^([0-9]+):.*"([^"]+)"$/\1:\2/')
     done < <(sources "$layer")
   done
+  declare -A rank=()
+  for i in "${!framework_folders[@]}"; do rank[${framework_folders[$i]}]=$i; done
+  while IFS= read -r file; do
+    own=${file#framework/}
+    own=${own%%/*}
+    while IFS=: read -r line included; do
+      target=${included#framework/}
+      target=${target%%/*}
+      [ "${rank[$target]}" -le "${rank[$own]}" ] && continue
+      [[ " ${reaches_app[*]} " == *" $file "* && $target == app ]] && continue
+      echo "$file:$line: framework/$own includes $included"
+      bad=1
+    done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"framework/[^"]+"' "$file" |
+             sed -E 's/^([0-9]+):.*"([^"]+)"$/\1:\2/')
+  done < <(sources framework -mindepth 2)
+  [ "$(find framework -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) | wc -l)" -eq 0 ] ||
+    { echo "framework/ holds files outside its folders"; bad=1; }
   exit $bad
   ;;
 nogame)

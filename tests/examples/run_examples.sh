@@ -19,7 +19,7 @@ cmake --install "$build" --component dev --prefix "$prefix" >/dev/null
 # The framework only: no program, no game data, no internal header.
 [ ! -e "$prefix/bin" ] && [ ! -e "$prefix/share" ] || fail "the dev component installs the game"
 find "$prefix/include" -name '*_internal.h' | grep . && fail "internal headers are installed"
-[ -f "$prefix/include/zubbos/framework/ZurerEzaBase.h" ] || fail "no application header installed"
+[ -f "$prefix/include/zubbos/framework/app/ZurerEzaBase.h" ] || fail "no application header installed"
 # Every include between installed headers goes through zubbos/ and is installed.
 grep -rnE '#include "(platform|files|graphics|audio|framework)/' "$prefix/include" &&
   fail "installed headers include outside zubbos/"

@@ -2,7 +2,7 @@
 // one short line ("name:event x,y"), so tests can compare what reached which widget.
 #pragma once
 
-#include "framework/Widget.h"
+#include "framework/widgets/Widget.h"
 
 #include <functional>
 #include <string>

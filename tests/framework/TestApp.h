@@ -3,7 +3,7 @@
 // each draw into `events`.
 #pragma once
 
-#include "framework/ZurerEzaBase.h"
+#include "framework/app/ZurerEzaBase.h"
 #include "graphics/MemoryImage.h"
 
 #include "../support/FakeClockHolder.h"

@@ -9,7 +9,7 @@
 // standard error.
 #include "../support/PrivateDisplay.h"
 #include "../support/ScratchFolder.h"
-#include "framework/DemoFile.h"
+#include "framework/demo/DemoFile.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

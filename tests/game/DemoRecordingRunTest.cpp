@@ -3,7 +3,7 @@
 // message and a failing exit code, never written over something that is not a regular
 // file; a recording killed on the way leaves a file the player can still play.
 #include "../support/ScratchFolder.h"
-#include "framework/DemoFile.h"
+#include "framework/demo/DemoFile.h"
 
 #include <gtest/gtest.h>
 

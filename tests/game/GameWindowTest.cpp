@@ -7,7 +7,7 @@
 #include "../support/FakeClockHolder.h"
 #include "../support/ScratchFolder.h"
 #include "../support/ScriptedInput.h"
-#include "framework/Widget.h"
+#include "framework/widgets/Widget.h"
 #include "game/GameApp.h"
 #include "game/GameState.h"
 #include "game/Passcodes.h"

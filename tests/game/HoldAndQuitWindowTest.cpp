@@ -6,7 +6,7 @@
 #include "../support/GameProcess.h"
 #include "../support/PrivateDisplay.h"
 #include "../support/ScratchFolder.h"
-#include "framework/DemoFile.h"
+#include "framework/demo/DemoFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "../support/FakeClockHolder.h"
 #include "../support/PrivateDisplay.h"
 #include "../support/ScratchFolder.h"
-#include "framework/Widget.h"
+#include "framework/widgets/Widget.h"
 #include "game/GameApp.h"
 #include "game/GameState.h"
 

@@ -9,7 +9,7 @@
 #include "graphics/MemoryImage.h"
 #include "platform/RegularFile.h"
 
-#include "framework/DataFolder.h"
+#include "framework/app/DataFolder.h"
 #include "platform/ProgramFolder.h"
 #include "tools/common/ToolHelp.h"
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the demo file reader and plays every command of what it
 // accepts: no read may leave the file, and the command stream must end.
-#include "framework/DemoFile.h"
-#include "framework/DemoPlayer.h"
+#include "framework/demo/DemoFile.h"
+#include "framework/demo/DemoPlayer.h"
 
 #include <cstddef>
 #include <cstdint>

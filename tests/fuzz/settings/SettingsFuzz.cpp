@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the settings file reader, then writes what it kept and reads
 // that back: every value that survives a load must survive a save and a second load.
-#include "framework/SettingsStore.h"
+#include "framework/app/SettingsStore.h"
 #include "tests/fuzz/FuzzFiles.h"
 
 #include <cstdlib>

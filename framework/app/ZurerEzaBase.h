@@ -1,0 +1,634 @@
+// ZurerEzaBase: the framework's application object, one per process, reachable through
+// gApp (set by the constructor, cleared by the destructor). It owns the main window,
+// the display, the WidgetManager, the sound manager and the music interface, the
+// settings, the deferred message queue and the dialog registry; it runs start-up (Init),
+// the main loop with its fixed 100-per-second update clock (Start), and shut-down.
+//
+// A derived application sets its identity and size in its constructor and overrides
+// OnLoadingFinished to create its widgets. Without Init the object is headless: no
+// window, display or audio device, but LoadImage, the music interface and the widget
+// manager work (tools and tests use it so). Fatal start-up failures print one line to
+// standard error and end the process (ExitImmediately); everything else is reported
+// through ShowError. All of it runs on the main thread except LoadingWork (loading
+// thread) and Shutdown requests from other threads (honoured by the next TimedStep).
+#pragma once
+
+#include "framework/app/PresentPacer.h"
+#include "framework/app/ScreenSaverFilter.h"
+#include "framework/app/SettingsStore.h"
+#include "framework/dialogs/DialogListener.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/WidgetManager.h"
+#include "graphics/FontHost.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowMessage.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Quilo {
+
+class CloseSignals;
+class DemoPlayer;
+class DemoRecorder;
+class DemoWriter;
+struct DemoCommand;
+struct DemoMarker;
+enum class DemoCommandId : uint8_t;
+class SingleInstance;
+class DDImage;
+class DDInterface;
+struct DumpEntry;
+class FpsDisplay;
+class IdleCheck;
+class Dialog;
+class Image;
+class ImageSet;
+class MemoryImage;
+class WindowDisplayAdapter;
+class MusicInterface;
+class PakInterface;
+class PerfTimer;
+class ScreenSaverLog;
+class UrlLaunch;
+class SoundManager;
+class Window;
+
+enum class DialogButtons;
+
+class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHost {
+  public:
+    // `clock` is borrowed and must outlive the object; tests pass a FakeClock.
+    explicit ZurerEzaBase(Clock& clock = SystemClock());
+    ~ZurerEzaBase() override;
+    ZurerEzaBase(const ZurerEzaBase&) = delete;
+    ZurerEzaBase& operator=(const ZurerEzaBase&) = delete;
+
+    // DialogListener: button 1000 reports as button (dialog id + 2000), 1001 as
+    // (dialog id + 3000).
+    void DialogPressStarted(int dialogId, int buttonId) override;
+    void DialogClicked(int dialogId, int buttonId) override;
+
+    // --- Main loop and frame timing ---
+    virtual bool TimedStep(bool allowSleep);
+    virtual void UpdateOnce();
+    virtual bool TryUpdate();
+    virtual void UpdateFraction(float fraction) { (void)fraction; }
+    virtual bool DrawIfDirty();
+    virtual void Present();
+    virtual void MainLoop();
+    virtual bool LoopStep(bool& updated);
+    virtual bool RunUntilUpdate();
+    virtual void DeleteWidgetLater(Widget* widget);
+    // Forget the time that passed while the loop was blocked.
+    void DropUpdateBacklog();
+
+    // --- Start-up and shut-down ---
+    virtual void Init();
+    virtual void Start();
+    // From another thread it only asks the main thread to shut down.
+    virtual void Shutdown();
+    [[noreturn]] void ExitImmediately(int code);
+    virtual void CreateMainWindow();
+    // Initialises the display for the main window; 0 on success, else a result code.
+    int SetupDisplay();
+    // Soft vertical sync: sleeps out the rest of one display refresh since the last draw;
+    // returns the time after it.
+    uint32_t WaitForRefresh(uint32_t now);
+    // Keeps the pointer mapping on the picture's current place in the window.
+    void FollowPresentationRect();
+    // The window was resized or moved or its display changed: the display re-reads its
+    // size and refresh rate and the pointer mapping follows the picture.
+    void FollowWindowLayout();
+    // Presents a frame held back by the pacer once it is due; returns `wait` shortened to
+    // end when a still held frame falls due.
+    int PresentHeldFrame(int wait);
+
+    // --- Hooks (empty here) ---
+    virtual void BeforeInit() {}
+    virtual void OnInitFinished() {}
+    virtual void BeforeDisplayInit() {}
+    virtual void AfterDisplayInit() {}
+    virtual void BeforeWidgetSetup() {}
+    // Runs on the loading thread.
+    virtual void LoadingWork() {}
+    // Main thread, once the loading thread finished: the first place for game widgets.
+    virtual void OnLoadingFinished() {}
+    virtual void OnShutdownBegin() {}
+    virtual void OnMainLoopEnded() {}
+    // After each fixed update (and, in a demo run, the paint that follows it).
+    virtual void OnUpdateDone() {}
+    virtual void OnModalOpen() {}
+    virtual void OnModalClose() {}
+    virtual void OnGotFocus() {}
+    virtual void OnLostFocus() {}
+    virtual void OnCloseRequest() {}
+    virtual void OnDisplayEvent() {}
+    virtual bool VetoChangeDirectory(const std::string& path) { return (void)path, false; }
+    // Another copy of the program is running: when single-instance is enforced, ask it
+    // forward and end this one with code 0.
+    virtual void OnAlreadyRunning();
+    // A later copy asked this one forward (wParam 0): restore and raise the window.
+    virtual void OnNotifyMessage(uint64_t wParam, int64_t lParam);
+    // Developer keys (after Ctrl+Alt+D); false when the key was not consumed.
+    virtual bool DevKeyDown(int key);
+    virtual bool DevKeyDownExtended(int key, bool ctrl, bool alt) {
+        return (void)key, (void)ctrl, (void)alt, false;
+    }
+
+    // --- Developer displays and tools (framework/app/DevKeys.cpp) ---
+    void ShowFps(bool on);
+    FpsDisplay* GetFpsDisplay() const { return fpsDisplay_.get(); }
+    // Writes the screen image to "_screenshots/image<N>.png" in the application-data
+    // folder; the file written, "" on failure.
+    std::string TakeScreenshot();
+    // Writes every registered image and "imagelist.html" to "_dump" in the
+    // application-data folder.
+    bool DumpRegisteredImages();
+    // The text of the "Video Stats" box.
+    std::string VideoStatsText();
+    // Sets the display's acceleration switch (nothing when unchanged) and, with reinit,
+    // re-initialises the display and the images with it. A display refusing acceleration
+    // is retried without; one refusing software drawing ends the program
+    // (framework/app/AppAcceleration.cpp).
+    void SetHardwareAcceleration(bool on, bool reinit);
+    // Re-runs every font descriptor in fontFolder, archived or loose (errors through
+    // ShowError); true when there were some and all of them loaded.
+    virtual bool ReloadFontDescriptors();
+    // Rebuilds every registered image's chosen memory form after a display re-init.
+    virtual void ReinitialiseImages();
+    // Every registered image drops its copy in the display's pixel layout (getting its
+    // pixels back first when that copy was all it kept): SetupDisplay does it before the
+    // layout may change.
+    virtual void DropAllNativeCopies();
+    // Every registered image drops its derived caches and the device's texture of it:
+    // the acceleration switch does it before the drawing route changes.
+    virtual void DropAllExtraCaches();
+    int fpsMode = 0; // 0 frames per second, 1 pointer position
+    std::string fontFolder = "Data/fonts";
+
+    // --- Settings and command line ---
+    virtual void LoadSettings();
+    virtual void SaveSettings();
+    // Applies the process's own arguments (read from the OS); an unknown option is
+    // reported and ends the program with code 0.
+    virtual void ReadCommandLine();
+    virtual void ParseCommandLine(const std::string& text);
+    virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
+    // The "--help" text; a derived application appends its own options.
+    virtual std::string CommandLineHelp() const;
+    // Says what on the command line cannot be taken, with the usage line, and ends the
+    // program with kExitBadCommandLine.
+    [[noreturn]] void RefuseCommandLine(const std::string& what);
+    // `path` as given when absolute, else inside the application-data folder.
+    std::string InAppDataFolder(const std::string& path) const;
+    // Exit code of a run refused for an unknown command-line parameter.
+    static constexpr int kExitBadCommandLine = 2;
+    // Exit code of a playback refused for its demo file.
+    static constexpr int kExitBadDemoFile = 1;
+    // The settings primitives: everything the application keeps goes through them, so
+    // that a recording keeps each result and a playback answers from the demo without
+    // touching the store. Reads fail when the value is missing or of another type.
+    bool SettingsReadInt(const std::string& name, int32_t& value);
+    bool SettingsReadBool(const std::string& name, bool& value);
+    bool SettingsReadString(const std::string& name, std::string& value);
+    bool SettingsWriteInt(const std::string& name, int32_t value);
+    bool SettingsWriteBool(const std::string& name, bool value);
+    bool SettingsWriteString(const std::string& name, const std::string& value);
+    void SettingsErase(const std::string& name);
+    SettingsStore& Settings() { return settings_; }
+    // Replaces the settings store (tests use an in-memory one).
+    void SetSettingsStore(SettingsStore store) { settings_ = std::move(store); }
+
+    // --- Messages and input ---
+    // The window procedure: queues what the loop dispatches later, acts on the rest.
+    // Returns the message's result (0 when consumed).
+    int64_t HandleWindowMessage(const WindowMessage& message);
+    // Dispatches the oldest queued message; true while more remain queued.
+    bool DispatchDeferredMessage();
+    size_t QueuedMessageCount() const { return messageQueue_.size(); }
+    // Shows the system cursor for the cursor number, or the software cursor in its place.
+    virtual void ApplyCursor();
+    void SetCursor(int number);
+    void EnableCustomCursors(bool on);
+    int GetCursor() const { return cursorNumber_; }
+    // A cursor the game draws itself: while set and the pointer is over the game, the
+    // display draws the image (borrowed: clear it before it goes) with its top-left at the
+    // pointer over every presented frame, and the system cursor is hidden there. Setting
+    // or clearing it forces the next draw. Nullptr goes back to the system cursors.
+    void SetCursorImage(Image* image);
+    Image* GetCursorImage() const { return cursorImage_; }
+
+    // --- Sound ---
+    virtual void PlayEffect(int id, int pan);
+    virtual void PlayEffect(int id);
+    virtual double GetMusicLevel() const { return musicVolume; }
+    virtual double GetEffectsLevel() const { return sfxVolume; }
+    virtual bool IsSilenced() const { return muteCount_ > 0; }
+    virtual void SetMusicLevel(double volume);
+    virtual void SetEffectsLevel(double volume);
+    virtual void Mute(bool automatic);
+    virtual void EndSilence(bool automatic);
+    // The music player: the silent one until Init installs the audible one (a tool may
+    // install its own).
+    MusicInterface* GetMusicInterface() const { return musicInterface_.get(); }
+    void SetMusicInterface(std::unique_ptr<MusicInterface> music);
+    // Nullptr when headless.
+    SoundManager* GetSoundManager() const { return soundManager_.get(); }
+    void SetSoundManager(std::unique_ptr<SoundManager> sounds);
+    virtual std::unique_ptr<MusicInterface> CreateMusicPlayer();
+    // The audible sound manager Init installs; nullptr leaves the program silent.
+    virtual std::unique_ptr<SoundManager> CreateSoundManager();
+
+    // --- Images and display ---
+    // Reads a picture (through the file-access layer); nullptr when it cannot be read.
+    virtual std::unique_ptr<DDImage> LoadImage(const std::string& path, bool commitBits = true);
+    // The shared copy of a picture, loaded on first use; entries nobody else holds any
+    // more are dropped after the next update.
+    std::shared_ptr<MemoryImage> GetCachedImage(const std::string& path, const std::string& variant,
+                                                bool& isNew) override;
+    virtual void ChangeDisplayMode(bool windowed, bool hardware3D, bool force);
+    void ChangeDisplayMode(bool windowed);
+    void ChangeDisplayMode();
+    bool Is3DAccelerated() const;
+    // Switches the display's alpha blending off (soft edges drawn hard) or back on, and
+    // has everything drawn again when that changed.
+    virtual void SetAlphaOff(bool off);
+    // The 3-D capability test on the window's device, its outcome cached in the settings
+    // under "Test3D" (framework/app/AppTest3D.cpp); true when acceleration may be used.
+    bool Test3D(std::string& failureReason, std::string& warning);
+    DDInterface* GetDisplay() const { return display_.get(); }
+    Window* GetWindow() const { return window_.get(); }
+
+    // --- Messages to the user, strings, dialogs ---
+    // A system box leaves full screen while it shows; afterwards the loop forgets the time
+    // the box held it, and no button stays down behind it.
+    virtual void BeginSystemPopup();
+    virtual void EndSystemPopup();
+    // Both write to standard error and, once Init has begun, show a system message box
+    // (errors not while shutting down); in screensaver mode the text only goes to
+    // "ScrError.txt". ShowMessageBox returns the answer, MessageBoxAnswer::None when no box
+    // could be shown (headless, no display, screensaver mode).
+    virtual MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
+                                            MessageBoxButtons buttons = MessageBoxButtons::Ok,
+                                            MessageBoxKind kind = MessageBoxKind::Information);
+    void ShowError(const std::string& text) override;
+    // Appends the text to "ScrError.txt" in the application-data folder.
+    virtual void LogScreenSaverError(const std::string& text);
+
+    // --- Opening web addresses ---
+    // Hands `url` to the desktop's opener (urlOpenerProgram) without waiting for it; true
+    // when it started or that address is already pending. Whether it opened is told later
+    // through OnUrlOpened (the game lost activation) or OnUrlOpenFailed.
+    virtual bool OpenUrl(const std::string& url, bool shutdownAfter = false);
+    // Ends the pending launch; shuts down when the launch asked for it.
+    virtual void OnUrlOpened(const std::string& url);
+    virtual void OnUrlOpenFailed(const std::string& url);
+    bool IsUrlLaunchPending() const;
+    std::string GetString(const std::string& key, const std::string& fallback) const;
+    void SetStringEntry(const std::string& key, const std::string& text);
+    virtual std::unique_ptr<Dialog>
+    CreateDialogObject(int id, bool modal, const std::string& header, const std::string& lines,
+                       const std::string& footer, DialogButtons buttons);
+    // Closes any dialog with the id, then creates, attaches and returns a new one.
+    virtual Dialog* ShowDialog(int id, bool modal, const std::string& header,
+                               const std::string& lines, const std::string& footer,
+                               DialogButtons buttons);
+    virtual Dialog* FindDialog(int id) const;
+    // Registers and shows a dialog under `id` (the first form: its own id), closing and
+    // deleting any dialog already there. A dialog without a width is made half the game
+    // width wide, as high as it needs, centred across and a fifth of the height down. A
+    // modal dialog becomes a modal base of the widget manager (OnModalOpen). The registry
+    // owns the dialog until it is closed.
+    virtual Dialog* AttachDialog(std::unique_ptr<Dialog> dialog);
+    virtual Dialog* AttachDialog(int id, std::unique_ptr<Dialog> dialog);
+    // Unregisters the dialog with the id; false (and nothing changes) when there is none.
+    // A dialog still waiting for an answer gets result 0. `removeWidget` takes it off the
+    // screen; `deleteWidget` also takes it off and deletes it once the loop is back at
+    // this step. Without `deleteWidget` the caller becomes the dialog's owner.
+    virtual bool CloseDialog(int id, bool removeWidget, bool deleteWidget);
+    bool CloseDialog(int id) { return CloseDialog(id, true, true); }
+    bool CloseDialog(Dialog* dialog);
+    virtual int CountDialogs() const { return int(dialogs_.size()); }
+
+    // --- Demos ---
+    // Reads demoFileName for playback; "" or the message for the player.
+    std::string LoadDemo();
+    // Ends the recording: its file, written as the run went (framework/demo/DemoWriter.h), is
+    // completed and put in place under demoFileName. False, with the reason on standard
+    // error, when it could not be; false too when not recording. Once done, true.
+    bool SaveDemo();
+    // Non-zero when the run could not keep what it was asked to (kExitDemoNotSaved).
+    int ExitStatus() const { return exitStatus_; }
+    // Exit code of a run whose demo could not be saved.
+    static constexpr int kExitDemoNotSaved = 1;
+    int DemoLength() const { return demo_.length; }
+    // The playback keys: + - = (speed), P (pause), N (one update), M (run to the end),
+    // 0 and 4-9 (jump to the end or 120, 90, 60, 30, 10, 5 seconds before it), J and L
+    // (the dialogs below), S (silence).
+    void DemoPlaybackKey(char ch);
+    // The playback's "Jump To Time" and "Marker List" dialogs (framework/demo/DemoDialogs.h).
+    // While one is open the playback holds, and the player's own pointer and keys go to
+    // it; closing it restarts the timing and puts the recorded pointer back.
+    void ShowJumpToTimeDialog();
+    void ShowMarkerListDialog();
+    bool DemoDialogOpen() const;
+    // After a crash: records a no-op (so the gap up to the crash is kept), writes the demo
+    // being recorded and stops recording and playback.
+    void SaveDemoAfterCrash();
+    // Crash reports: quiet and out of sight, and the lines this application adds.
+    virtual void HideApp();
+    virtual std::string GetCrashDetails() const;
+    // Lines an application adds to its crash reports, after the details; none here.
+    virtual std::string GetExtraCrashInfo() const { return {}; }
+    // The update count a playback is fast-forwarding to.
+    int DemoJumpTarget() const { return demo_.jumpTarget; }
+    bool DemoPaused() const { return demo_.paused; }
+    // The playback time still to come, "hh:mm:ss".
+    std::string DemoTimeLeftText() const;
+    // The tick count taken at start-up; a playback takes the recording's.
+    uint32_t LoadTick() const { return loadTick_; }
+
+    // --- Loading ---
+    // 0.0 before the loading thread starts, then loadingTasksDone / loadingTasksTotal
+    // (capped at 1.0; 0.0 while the total is 0), 1.0 once loading finished.
+    virtual double GetLoadingProgress() const;
+    // Set by LoadingWork (on the loading thread) as it goes.
+    std::atomic<int> loadingTasksDone{0};
+    std::atomic<int> loadingTasksTotal{0};
+    bool LoadingFinished() const { return loadingFinished_.load(); }
+
+    WidgetManager& GetWidgetManager() { return *widgetManager_; }
+    Clock& GetClock() { return clock_; }
+
+    // Identity and configuration: set by the derived constructor.
+    std::string companyName;
+    std::string fullCompanyName;
+    std::string productName = "Product";
+    std::string title = "ZurerEza";
+    std::string registryKey;
+    std::string changeDirTarget;
+    // Where the program's data may be when the working folder has none and no
+    // -changedir was given, tried in order (see DataFolder.h). Empty: stay where started.
+    std::vector<std::string> dataFolders;
+    std::string productVersion;
+    int width = 640;
+    int height = 480;
+    bool isWindowed = true;
+    int preferredX = -1;
+    int preferredY = -1;
+    bool forcedFullscreen = false;
+    bool fullscreenFailed = false;
+    bool autoEnable3D = false; // turn acceleration on when the display test passes
+    bool save3DChoice = true;  // ask at exit whether to keep a changed 3-D choice
+    // Video memory the capability test asks for at least and recommends, in MB.
+    int minVidMemoryMb = 6;
+    int recVidMemoryMb = 14;
+    bool muteOnLostFocus = true;
+    // Screensaver mode ("-screensaver"): message boxes go to "ScrError.txt", no
+    // single-instance rule, no "InProgress" mark, no cursor, input ends the run.
+    bool screenSaverMode = false;
+    std::string urlOpenerProgram = "xdg-open";
+    bool singleInstance = true; // a second copy hands over to the running one
+    // Paces windowed draws to the display's refresh ("WaitForVSync"; soft sync in a window).
+    bool waitForVSync = false;
+    bool softVSync = true;
+    double musicVolume = 0.85;
+    double sfxVolume = 0.85;
+
+    // Demos: names are prefix + ".dmo" (or prefix + number + ".dmo"); Init puts the
+    // default file into the application-data folder.
+    std::string demoPrefix = "zurereza";
+    std::string demoFileName;
+    bool recordingDemo = false;
+    bool playingDemo = false;
+
+    // Timing (see MainLoop).
+    int frameTimeMs = 10;
+    double updateMultiplier = 1.0;
+    int singleStepMode = 0; // 0 off, 1 step once, 2 frozen
+
+    // Run statistics.
+    int updateCount = 0;
+    int drawCount = 0;
+    int sleepCount = 0;
+    int dirtyUpdateCount = 0;
+    int presentCount = 0;
+    int drawTimeMs = 0;
+    int presentTimeMs = 0;
+
+    // State.
+    bool IsShuttingDown() const { return shuttingDown_; }
+    bool IsActive() const { return active_; }
+    bool IsMinimized() const { return minimized_; }
+    bool HasFocus() const { return hasFocus_; }
+    bool DebugKeysEnabled() const { return debugKeys_; }
+    bool IsRunning() const { return running_; }
+
+  protected:
+    // Starts the loading thread now (Start does this; tests may too).
+    void StartLoadingThread();
+    // Starts recording into demoFileName (Init does this for "-record"; tests may too);
+    // "" or why its file cannot be written.
+    std::string StartDemoRecording();
+    void RecomputeFocus();
+    void RunDeleteLaterList();
+
+    bool userClosedWindow_ = false;
+    // Where per-user files go, with its trailing "/"; empty means the working folder.
+    std::string appDataFolder_;
+
+  private:
+    // Demo state; the fields are the application's, kept together here.
+    struct DemoState {
+        DemoState();
+        ~DemoState();
+        std::unique_ptr<DemoRecorder> recorder;
+        std::unique_ptr<DemoWriter> writer;
+        bool saved = false;
+        std::unique_ptr<DemoPlayer> player;
+        std::vector<DemoMarker> markers;
+        int length = 0;
+        // The mouse position the played commands have reached.
+        int mouseX = 0;
+        int mouseY = 0;
+        bool loadingFinished = false;
+        // Volumes the playback's silence toggle keeps (restored at shut-down).
+        double savedMusicVolume = 0.0;
+        double savedEffectsVolume = 0.0;
+        // Playback controls.
+        int jumpTarget = 0;
+        bool runToEnd = false;
+        bool stepToNext = false;
+        bool paused = false;
+        bool fastForwardMuted = false;
+        uint32_t lastFastDrawTick = 0;
+    };
+
+    // The recorder while recording and not shutting down, else nullptr.
+    DemoRecorder* Recorder();
+    // After each update of a recording: what it recorded goes to its file.
+    void WriteDemoSoFar();
+    // Playing and the stream still has commands.
+    bool ReplayingInput() const;
+    void RecordDispatchedMessage(const WindowMessage& message);
+    void RecordDemoEvent(DemoCommandId id);
+    void ReplayDueDemoCommands();
+    bool DemoCommandDue();
+    void PerformDemoCommand(const DemoCommand& command);
+    void ReplayDisplayInit();
+    void OpenDemoDialog(std::unique_ptr<Dialog> dialog);
+    void CloseDemoDialog(int id);
+    // Runs updates back to back towards the jump target (muted, a draw every second).
+    enum class FastForward { Off, Ran, HeldForCommands };
+    FastForward FastForwardDemo();
+    std::optional<DemoCommand> TakeDemoSettingsResult(DemoCommandId id);
+    bool SettingsRead(const std::string& name, uint32_t& valueType, std::vector<uint8_t>& bytes);
+    bool SettingsWrite(const std::function<void(SettingsStore&)>& write);
+    // Writes the store's file unless a demo is playing; false when that failed.
+    bool FlushSettings();
+    // The acceleration switch from "Is3D" and the capability test, at start-up.
+    void ChooseAccelerationAtStart();
+    // The exit questions about a 3-D choice changed during the run, and storing it.
+    void ConfirmAccelerationAtExit();
+    void SetMinimized(bool minimized);
+    void OnActivationDispatched();
+    void DispatchMouse(const WindowMessage& message);
+    void DispatchKeyDown(const WindowMessage& message);
+    void PumpPlatformMessages();
+    // Runs while a message box waits: keeps the window's picture and watches for a quit
+    // request, which closes the box (false).
+    bool KeepBoxWaiting();
+    // Lets the system screensaver start, or keeps it off, as the window is now.
+    void FollowScreenSaverPermission();
+    void AccumulatePendingTime(uint32_t now);
+    void WriteRunStatistics(uint32_t startTick) const;
+    void JoinLoadingThread();
+    // Changes to the first of dataFolders holding the data when the working folder has
+    // none; ends the program with a message naming every place looked in when none does.
+    void GoToDataFolder();
+    void MountResources();
+    void DropUnusedSharedImages();
+
+    Clock& clock_;
+    // The file layer (main.pak, then loose files); mounted by Init, released last.
+    std::unique_ptr<PakInterface> pak_;
+    std::unique_ptr<WidgetManager> widgetManager_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<WindowDisplayAdapter> displayWindow_;
+    std::unique_ptr<DDInterface> display_;
+    std::unique_ptr<ImageSet> imageSet_;
+    std::unique_ptr<SoundManager> soundManager_;
+    std::unique_ptr<MusicInterface> musicInterface_;
+    std::unique_ptr<CloseSignals> closeSignals_;
+    std::unique_ptr<SingleInstance> instanceLock_;
+    bool initStarted_ = false;
+    SettingsStore settings_;
+    std::map<std::string, std::string> strings_;
+    std::deque<WindowMessage> messageQueue_;
+    std::vector<std::pair<int, Widget*>> deleteLater_;
+    std::map<int, std::unique_ptr<Dialog>> dialogs_;
+    bool systemPopupShowing_ = false;
+    std::unique_ptr<ScreenSaverLog> screenSaverLog_;
+    std::unique_ptr<UrlLaunch> urlLaunch_;
+    std::unique_ptr<FpsDisplay> fpsDisplay_; // null while the readout is off
+    std::unique_ptr<PerfTimer> perfTimer_;   // null while not measuring
+    // Stops the loop while the system screensaver is due (windowed only); made with the
+    // window.
+    std::unique_ptr<IdleCheck> idleCheck_;
+    // Runs the idle check; true while idle (the step then only waits).
+    bool IdleStep(bool allowSleep);
+    // In screensaver mode, sees every window message first.
+    ScreenSaverFilter screenSaverFilter_;
+    std::vector<DumpEntry> CollectImageReports();
+    // Settles a pending launch: on every timer tick and when the game lost activation.
+    void CheckUrlLaunch(bool lostActivation);
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<MemoryImage>> sharedImages_;
+
+    // Main loop.
+    double pendingMs_ = 0.0;
+    uint32_t pendingSampleTick_ = 0;
+    int loopState_ = 0;
+    int stepDepth_ = 0;
+    int updatesSinceDraw_ = 0;
+    bool hasPendingUpdate_ = true;
+    bool lastDrawSkipped_ = false;
+    bool forceDraw_ = false;
+    // Input that no update has seen yet, and an update that saw input but has not been
+    // painted: the game acts on a click in its paint, so that paint comes before the next
+    // update (which may let the click's release through).
+    bool inputAwaitingUpdate_ = false;
+    bool inputAwaitingPaint_ = false;
+    uint32_t lastDrawTick_ = 0;
+    uint32_t nextDrawAllowedTick_ = 0;
+    uint32_t lastTimerTick_ = 0;
+    bool displayLost_ = false;
+    // Hardware acceleration was switched during this run.
+    bool accelerationSwitched_ = false;
+    PresentPacer presentPacer_;
+    uint32_t lastPresentRetryTick_ = 0;
+    uint32_t constructionTick_ = 0;
+    uint32_t loadTick_ = 0;
+    int64_t loadTime_ = 0; // wall-clock seconds at Init, for crash details
+    // A demo run paints after every update; the next draw presents that picture.
+    bool paintedSinceDraw_ = false;
+    DemoState demo_;
+
+    // Threads.
+    std::thread loadingThread_;
+    // Moves the software cursor between frames; runs from Start until Shutdown.
+    std::thread cursorThread_;
+    std::atomic<bool> cursorThreadStop_{false};
+    // While a playback drives the pointer, the cursor thread shows the recorded position
+    // (game coordinates, packed by PackPointer) instead of the system pointer's.
+    std::atomic<bool> pointerFromDemo_{false};
+    std::atomic<uint64_t> replayedPointer_{0};
+    static constexpr uint64_t PackPointer(int x, int y) {
+        return uint64_t(uint32_t(x)) << 32 | uint32_t(y);
+    }
+    void NoteReplayedPointer();
+    void RunCursorThread();
+    void StopCursorThread();
+    bool loadingStarted_ = false;
+    std::atomic<bool> loadingFinished_{false};
+    bool loadingHandled_ = false;
+    std::atomic<bool> shutdownRequested_{false};
+    std::thread::id mainThread_;
+    uint64_t mainThreadId_ = 0; // the system's number for it, as crash reports give it
+
+    // Flags.
+    bool initialized_ = false;
+    bool shuttingDown_ = false;
+    bool leaveLoop_ = false;
+    bool running_ = false;
+    int exitStatus_ = 0;
+    bool active_ = true;
+    bool minimized_ = false;
+    bool hasFocus_ = true;
+    bool mouseInside_ = false;
+    bool debugKeys_ = false;
+    bool ctrlDown_ = false;
+    bool altDown_ = false;
+    bool customCursors_ = false;
+    bool settingsRead_ = false;
+    bool commandLineParsed_ = false;
+    bool drawing_ = false; // inside PaintScreen: presenting waits
+    bool lastShutdownOrderly_ = true;
+    int muteCount_ = 0;
+    int autoMuteCount_ = 0;
+    int cursorNumber_ = 0;
+    Image* cursorImage_ = nullptr;
+};
+
+// The running application (set by the constructor, cleared by the destructor).
+extern ZurerEzaBase* gApp;
+
+} // namespace Quilo

@@ -1,0 +1,47 @@
+// CrashReporter: what the program leaves behind when it crashes. Installed by the entry
+// point before the application object exists, it turns a fault (a signal or
+// std::terminate) into "crash.txt": the fault named as a Windows report would name it, the
+// module and logical address, the stack from the faulting frame, the registers and a
+// system block. The report goes to the per-user data folder once the application names it
+// (SetCrashReportFolder), to the working folder before that.
+//
+// Order of work, so that a broken process still leaves its report: every other thread is
+// stopped; the plain report is formatted in pre-sized buffers and written atomically with
+// async-signal-safe calls only, and standard error says where it went (or that it could
+// not be saved, and where that was tried; an older crash.txt there is removed); then,
+// within a time limit, a demo being recorded is saved, the stack is symbolised, the
+// application's details are added and the file replaced; last the report goes to
+// standard error and, where someone can see it, into the "Fatal Error!" window
+// (framework/crash/CrashWindow.h), which the process waits for unless a quit signal comes.
+// The process then ends with the original signal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Quilo {
+
+struct CrashContext;
+
+void InstallCrashReporter();
+
+// Where crash.txt goes from now on ("" for the working folder as it is now). Not for a
+// crash handler: it copies the path into the reporter's own buffer.
+void SetCrashReportFolder(const std::string& folder);
+
+// From now on reports go to standard error only (for a process whose crash must not
+// replace the report of another).
+void KeepCrashReportsOffDisk();
+
+// The first report line's name and code for a fault; name is nullptr for a fault outside
+// the table (reported as "Unknown exception").
+struct CrashName {
+    const char* name;
+    uint32_t code;
+};
+CrashName NameCrash(const CrashContext& crash);
+
+// "-crash": the reporter's normal path, at once.
+[[noreturn]] void CrashOnPurpose();
+
+} // namespace Quilo

@@ -1,0 +1,75 @@
+#include "framework/demo/DemoFileNames.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace Quilo {
+namespace {
+
+constexpr std::string_view kDemoExtension = ".dmo";
+
+bool ParseNumberedName(std::string_view name, std::string_view prefix, int& number) {
+    if (name.ends_with(kUnfinishedDemoSuffix))
+        name.remove_suffix(std::string_view(kUnfinishedDemoSuffix).size());
+    if (name.size() <= prefix.size() + kDemoExtension.size()) return false;
+    if (name.substr(0, prefix.size()) != prefix || !name.ends_with(kDemoExtension)) return false;
+    const std::string_view digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - kDemoExtension.size());
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return result.ec == std::errc() && result.ptr == digits.data() + digits.size();
+}
+
+} // namespace
+
+std::vector<int> NumberedDemoFiles(const std::string& prefix, const std::string& folder) {
+    std::vector<int> numbers;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end;
+         !error && it != end; it.increment(error)) {
+        int number = 0;
+        if (ParseNumberedName(it->path().filename().string(), prefix, number))
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    // A finished file and an unfinished one of the same number are one recording.
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+std::string NumberedDemoName(const std::string& prefix, int number) {
+    return prefix + std::to_string(number) + std::string(kDemoExtension);
+}
+
+std::string UnfinishedDemoName(const std::string& path) {
+    return path + kUnfinishedDemoSuffix;
+}
+
+std::string NextRecordingName(const std::string& prefix, int keep, const std::string& folder) {
+    const std::vector<int> numbers = NumberedDemoFiles(prefix, folder);
+    if (!numbers.empty() && int(numbers.size()) >= keep) {
+        const std::string oldest = folder + NumberedDemoName(prefix, numbers.front());
+        std::error_code ignored;
+        std::filesystem::remove(oldest, ignored);
+        std::filesystem::remove(UnfinishedDemoName(oldest), ignored);
+    }
+    // Past the largest number there is none to count on to: that file is recorded anew.
+    int next = 1;
+    if (!numbers.empty()) next = numbers.back() == INT32_MAX ? INT32_MAX : numbers.back() + 1;
+    return folder + NumberedDemoName(prefix, next);
+}
+
+std::string NewestRecordingName(const std::string& prefix, int back, const std::string& folder) {
+    const std::vector<int> numbers = NumberedDemoFiles(prefix, folder);
+    const int largest = numbers.empty() ? 0 : numbers.back();
+    const int64_t wanted = std::max<int64_t>(int64_t(largest) - (back - 1), INT32_MIN);
+    return folder + NumberedDemoName(prefix, int(wanted));
+}
+
+bool IsAbsolutePath(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+} // namespace Quilo

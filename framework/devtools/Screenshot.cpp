@@ -1,0 +1,119 @@
+#include "framework/devtools/Screenshot.h"
+
+#include "files/AtomicFile.h"
+#include "graphics/Graphics.h"
+#include "graphics/ImageFile.h"
+#include "graphics/MemoryImage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+namespace Quilo {
+namespace {
+
+// Thumbnails fit in a square this large.
+constexpr int kThumbnailSize = 64;
+
+bool MakeFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!error) return true;
+    std::fprintf(stderr, "Cannot create %s: %s\n", path.c_str(), error.message().c_str());
+    return false;
+}
+
+std::string Numbered(const char* pattern, int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, pattern, number);
+    return name;
+}
+
+// A copy of the pixels in the form the image writers take.
+ImageLib::Image PixelsOf(MemoryImage& image) {
+    const uint32_t* pixels = image.GetPixels();
+    const size_t count = size_t(image.GetWidth()) * size_t(image.GetHeight());
+    return {image.GetWidth(), image.GetHeight(), std::vector<uint32_t>(pixels, pixels + count)};
+}
+
+MemoryImage MakeThumbnail(MemoryImage& image) {
+    const int longest = std::max({image.GetWidth(), image.GetHeight(), 1});
+    const int thumbWidth = std::max(1, image.GetWidth() * kThumbnailSize / longest);
+    const int thumbHeight = std::max(1, image.GetHeight() * kThumbnailSize / longest);
+    MemoryImage thumbnail;
+    thumbnail.Create(thumbWidth, thumbHeight);
+    Graphics g(thumbnail);
+    g.DrawImage(image, {0, 0, thumbWidth, thumbHeight},
+                {0, 0, image.GetWidth(), image.GetHeight()});
+    return thumbnail;
+}
+
+} // namespace
+
+int NextScreenshotNumber(const std::string& screenshotFolder) {
+    int highest = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(screenshotFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= 9 || name.compare(0, 5, "image") != 0 ||
+            name.compare(name.size() - 4, 4, ".png") != 0) {
+            continue;
+        }
+        int number = 0;
+        const char* first = name.data() + 5;
+        const char* last = name.data() + name.size() - 4;
+        const auto [end, status] = std::from_chars(first, last, number);
+        if (status == std::errc() && end == last && number > highest) highest = number;
+    }
+    return highest + 1;
+}
+
+std::string SaveScreenshot(const std::string& folder, MemoryImage& screen) {
+    const std::string screenshots = folder + "_screenshots/";
+    if (!MakeFolder(screenshots)) return "";
+    const std::string path =
+        screenshots + Numbered("image%d.png", NextScreenshotNumber(screenshots));
+    if (!ImageLib::SavePng(path, PixelsOf(screen))) {
+        std::fprintf(stderr, "Cannot write %s\n", path.c_str());
+        return "";
+    }
+    return path;
+}
+
+bool DumpImages(const std::string& folder, const std::vector<DumpEntry>& images) {
+    const std::string dump = folder + "_dump/";
+    if (!MakeFolder(dump)) return false;
+    size_t totalBytes = 0;
+    for (const DumpEntry& entry : images)
+        totalBytes += entry.report.bytes;
+
+    std::string html = "<html><head><title>Image dump</title></head><body>\n";
+    html += "<h1>Total Image Allocation: " + GroupThousands(totalBytes) + " bytes</h1>\n";
+    html += "<table border=1>\n<tr><th>Image</th><th>Size</th><th>Bytes</th><th>Format</th>"
+            "<th>Flags</th></tr>\n";
+    bool allWritten = true;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const DumpEntry& entry = images[i];
+        const std::string picture = Numbered("img%04d.png", int(i));
+        const std::string thumb = Numbered("thumb%04d.jpg", int(i));
+        MemoryImage thumbnail = MakeThumbnail(*entry.image);
+        allWritten = ImageLib::SavePng(dump + picture, PixelsOf(*entry.image)) && allWritten;
+        allWritten = ImageLib::SaveJpeg(dump + thumb, PixelsOf(thumbnail)) && allWritten;
+        const ImageReport& r = entry.report;
+        html += "<tr><td><a href=\"" + picture + "\"><img src=\"" + thumb + "\"></a></td><td>" +
+                std::to_string(r.width) + "x" + std::to_string(r.height) + "</td><td>" +
+                GroupThousands(r.bytes) + "</td><td>" + r.format + "</td><td>" + r.flags +
+                "</td></tr>\n";
+    }
+    html += "</table>\n</body></html>\n";
+
+    AtomicFile list(dump + "imagelist.html");
+    const bool listed = list.Stream() &&
+                        std::fwrite(html.data(), 1, html.size(), list.Stream()) == html.size() &&
+                        list.Commit();
+    if (!listed || !allWritten) std::fprintf(stderr, "Cannot write all of %s\n", dump.c_str());
+    return listed && allWritten;
+}
+
+} // namespace Quilo

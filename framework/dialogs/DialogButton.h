@@ -1,0 +1,28 @@
+// DialogButton: the button of a Dialog. Without a frame image it looks like a ButtonWidget
+// (white label on the grey bevel); with one it draws the chosen face rectangle of that
+// image (or the whole image) as a nine-slice box over the whole button, with the label
+// centred on it. Shows the hand cursor. The frame image is borrowed.
+#pragma once
+
+#include "framework/widgets/ButtonWidget.h"
+
+namespace Quilo {
+
+class DialogButton : public ButtonWidget {
+  public:
+    DialogButton(int id, ButtonListener* listener);
+
+    void Draw(Graphics& g) override;
+
+    Image* frameImage = nullptr;
+    // Shift of face and label while shown pressed.
+    int pressOffsetX = 1;
+    int pressOffsetY = 1;
+    int labelOffsetX = 0;
+    int labelOffsetY = 0;
+
+  private:
+    void DrawFrameFace(Graphics& g, const Rect& face);
+};
+
+} // namespace Quilo

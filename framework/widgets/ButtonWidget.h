@@ -1,0 +1,90 @@
+// ButtonWidget: a push button. It is drawn from image faces (normal, hover, pressed,
+// disabled; each a whole image or a rectangle of faceImage) or, without images, as a grey
+// bevelled box with a text label. It reports presses, clicks (a press released over the
+// button while the window is active), held ticks and hover changes to its listener by
+// `id`, and can fade its hover face in and out.
+//
+// Images and the listener are borrowed and must outlive the button; the label font is a
+// private copy (a system font is made on first draw when none was given). Colours: 0 label,
+// 1 label while hovered, 2 dark bevel, 3 light bevel, 4 medium bevel, 5 body.
+#pragma once
+
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Widget.h"
+#include "graphics/Rect.h"
+
+#include <memory>
+#include <string>
+
+namespace Quilo {
+
+class Font;
+
+class ButtonWidget : public Widget {
+  public:
+    enum LabelAlign { kLabelCentred = 0, kLabelRight = 1, kLabelLeft = 2 };
+
+    ButtonWidget(int id, ButtonListener* listener);
+    ~ButtonWidget() override;
+
+    // Draws `source` of faceImage when it has a width, else the whole `image`.
+    virtual void DrawFace(Graphics& g, Image* image, const Rect& source, int x, int y);
+    // Replaces the owned label font by a copy of `newFont`.
+    virtual void SetFont(const Font& newFont);
+    // Pressed with the pointer over it (and enabled), flipped by invertPressed.
+    virtual bool IsShownPressed() const;
+
+    void Draw(Graphics& g) override;
+    void Update() override;
+    void PointerEntered() override;
+    void PointerLeft() override;
+    void MouseMoved(int px, int py) override;
+    void MousePressed(int px, int py, int button, int clickCount) override;
+    void MouseReleased(int px, int py, int button, int clickCount) override;
+    using Widget::MousePressed;
+    using Widget::MouseReleased;
+
+    bool HasNormalFace() const { return normalFace.width > 0 || faceImage; }
+    bool HasHoverFace() const { return hoverFace.width > 0 || hoverImage; }
+    bool HasPressedFace() const { return pressedFace.width > 0 || pressedImage; }
+    bool HasGreyedFace() const { return greyedFace.width > 0 || greyedImage; }
+
+    int id;
+    std::string label;
+    int labelAlign = kLabelCentred; // 0 centred, 1 right-aligned, anything else at x 0
+    std::unique_ptr<Font> font;
+    Image* faceImage = nullptr;
+    Image* hoverImage = nullptr;
+    Image* pressedImage = nullptr;
+    Image* greyedImage = nullptr;
+    // Faces as rectangles of faceImage; a width of 0 leaves one unset.
+    Rect normalFace;
+    Rect hoverFace;
+    Rect pressedFace;
+    Rect greyedFace;
+    bool invertPressed = false;
+    bool skipDraw = false;
+    bool skipBevel = false; // image-less look: label only
+    ButtonListener* listener;
+    // Strength of the hover face while fading (0..1), and the steps per update; a speed of
+    // 0 switches at once.
+    double hoverStrength = 0.0;
+    double fadeOutSpeed = 0.0;
+    double fadeInSpeed = 0.0;
+
+  protected:
+    // Where the label's baseline starts inside the button (font set).
+    int LabelX() const;
+    int LabelY() const;
+    // Makes the default label font when none is set and there is a label to draw.
+    void EnsureFont(int pointSize, int characterSet);
+    void DrawLabel(Graphics& g, int px, int py, int colourIndex);
+    // Repaints when the look depends on hovering.
+    void RepaintForHover();
+
+  private:
+    void DrawImageFaces(Graphics& g, int labelX, int labelY);
+    void DrawBevelled(Graphics& g, int labelX, int labelY);
+};
+
+} // namespace Quilo

@@ -1,0 +1,281 @@
+#include "../../support/ScratchFolder.h"
+#include "../TestApp.h"
+#include "framework/demo/DemoFileNames.h"
+#include "framework/dialogs/Dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Quilo {
+namespace {
+
+using test::TestApp;
+
+std::string ReadWhole(const std::string& path) {
+    std::stringstream content;
+    content << std::ifstream(path).rdbuf();
+    return content.str();
+}
+
+class AppSettingsTest : public ::testing::Test {
+  protected:
+    testing::ScratchFolder scratch;
+    std::string path = (scratch.Root() / "settings-test.ini").string();
+
+    void WriteFile(const std::string& content) { std::ofstream(path) << content; }
+    std::string ReadFile() const { return ReadWhole(path); }
+};
+
+TEST_F(AppSettingsTest, LoadReadsTheValuesAndMarksTheRunInProgress) {
+    WriteFile("MusicVolume=i:50\nSfxVolume=i:20\nScreenMode=i:2\nPreferredX=i:33\n"
+              "garbage line\nPreferredY=i:notanumber\nWaitForVSync=b:1\nInProgress=i:1\n");
+    TestApp app;
+    app.registryKey = "Test\\Settings";
+    app.SetSettingsStore(SettingsStore(path));
+    app.LoadSettings();
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.5);
+    EXPECT_DOUBLE_EQ(app.sfxVolume, 0.2);
+    EXPECT_FALSE(app.isWindowed); // any non-zero screen mode is full screen
+    EXPECT_EQ(app.preferredX, 33);
+    EXPECT_EQ(app.preferredY, -1); // unreadable: the default stays
+    EXPECT_TRUE(app.waitForVSync);
+    EXPECT_NE(ReadFile().find("InProgress=i:1"), std::string::npos);
+}
+
+TEST_F(AppSettingsTest, SaveTruncatesVolumesAndEndsTheRun) {
+    TestApp app;
+    app.registryKey = "Test\\Settings";
+    app.SetSettingsStore(SettingsStore(path));
+    app.LoadSettings();
+    app.musicVolume = 0.855;
+    app.isWindowed = true;
+    app.SaveSettings();
+    const std::string saved = ReadFile();
+    EXPECT_NE(saved.find("MusicVolume=i:85\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ScreenMode=i:0\n"), std::string::npos);
+    EXPECT_NE(saved.find("InProgress=i:0\n"), std::string::npos);
+    EXPECT_NE(saved.find("WaitForVSync="), std::string::npos);
+}
+
+TEST_F(AppSettingsTest, OnlyAMuteByThePlayerIsSaved) {
+    TestApp app;
+    app.registryKey = "Test\\Settings";
+    app.SetSettingsStore(SettingsStore(path));
+    app.LoadSettings();
+    app.Mute(true); // focus lost
+    app.SaveSettings();
+    EXPECT_NE(ReadFile().find("Muted=i:0\n"), std::string::npos);
+    app.Mute(false);
+    app.SaveSettings();
+    EXPECT_NE(ReadFile().find("Muted=i:1\n"), std::string::npos);
+}
+
+// A fresh account has no ~/.config yet: saving makes it (private to the user) instead of
+// failing to save the settings.
+TEST_F(AppSettingsTest, SavingMakesAMissingConfigFolder) {
+    const auto home = scratch.Root() / "home";
+    std::filesystem::create_directory(home);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    TestApp app;
+    app.registryKey = "Test\\Settings";
+    ::testing::internal::CaptureStderr();
+    app.LoadSettings();
+    app.SaveSettings();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("save the settings"), std::string::npos) << errors;
+    EXPECT_NE(ReadWhole((home / ".config/Test.Settings.ini").string()).find("InProgress=i:0\n"),
+              std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(::stat((home / ".config").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(SettingsStore, KeepsTypesAndSurvivesAReload) {
+    const testing::ScratchFolder scratch;
+    const std::string file = "settings-store-test.ini";
+    {
+        SettingsStore store(file);
+        store.WriteInt("Test3D\\Version", -2);
+        store.WriteBool("Is3D", true);
+        store.WriteString("Name", "a=b:c");
+        EXPECT_TRUE(store.Flush());
+    }
+    SettingsStore reloaded(file);
+    EXPECT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.ReadInt("Test3D\\Version"), -2);
+    EXPECT_EQ(reloaded.ReadBool("Is3D"), true);
+    EXPECT_EQ(reloaded.ReadString("Name"), "a=b:c");
+    EXPECT_EQ(reloaded.ReadInt("Name"), std::nullopt); // wrong type: not read
+    EXPECT_EQ(reloaded.ReadInt("Missing"), std::nullopt);
+
+    // A file stands where a folder of the path should be.
+    SettingsStore nowhere(file + "/folder/settings.ini");
+    nowhere.WriteInt("A", 1);
+    EXPECT_FALSE(nowhere.Flush());
+    EXPECT_FALSE(nowhere.Load());
+}
+
+// Writing goes to a fresh temporary file: a link planted at a predictable temporary name
+// is never written through. Reading takes only a regular file: a FIFO in the settings'
+// place fails at once instead of blocking before any window shows.
+TEST(SettingsStore, HostileFilesAroundTheSettings) {
+    const testing::ScratchFolder scratch;
+    std::ofstream("victim.txt") << "keep";
+    std::filesystem::create_symlink("victim.txt", "settings.ini.tmp");
+    SettingsStore store("settings.ini");
+    store.WriteInt("A", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(ReadWhole("victim.txt"), "keep");
+    EXPECT_EQ(ReadWhole("settings.ini"), "A=i:1\n");
+
+    ASSERT_EQ(::mkfifo("fifo.ini", 0600), 0);
+    EXPECT_FALSE(SettingsStore("fifo.ini").Load());
+    std::filesystem::create_directory("folder.ini");
+    EXPECT_FALSE(SettingsStore("folder.ini").Load());
+}
+
+TEST(SettingsStore, DefaultPathNamesOneFileAfterTheKey) {
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(SettingsStore::DefaultPathFor("Tolbrek\\Zubbos3"), "/cfg/Tolbrek.Zubbos3.ini");
+    EXPECT_EQ(SettingsStore::DefaultPathFor("Tolbrek\\Zubbos3\\"), "/cfg/Tolbrek.Zubbos3.ini");
+    EXPECT_EQ(SettingsStore::DefaultPathFor("..\\..\\x"), "/cfg/x.ini");
+    EXPECT_EQ(SettingsStore::DefaultPathFor(""), "");
+}
+
+TEST(CommandLine, QuotedValuesKeepTheirBlanks) {
+    TestApp app;
+    app.ParseCommandLine("-changedir=\"/tmp/a folder\"");
+    EXPECT_EQ(app.changeDirTarget, "/tmp/a folder");
+    app.ParseCommandLine("-changedir=/x");
+    EXPECT_EQ(app.changeDirTarget, "/x");
+}
+
+TEST(CommandLineDeathTest, UnknownOptionsAndValuesEndTheProgramWithAMessage) {
+    const char* lines[] = {"-bogus",      "file.txt",   "-changedir=/x -bogus=1", "-playnum=abc",
+                           "-recnum=abc", "-recnum=3x", "-playnum=99999999999"};
+    for (const char* line : lines) {
+        EXPECT_EXIT(
+            {
+                TestApp app;
+                app.ParseCommandLine(line);
+            },
+            ::testing::ExitedWithCode(ZurerEzaBase::kExitBadCommandLine),
+            "Invalid command line parameter: .*\nusage: ")
+            << line;
+    }
+}
+
+TEST(CommandLineDeathTest, HelpAndVersionPrintAndEndWell) {
+    // The texts go to standard output; the death test only sees standard error, so the
+    // program's own stdout is sent there.
+    const auto run = [](const char* option) {
+        dup2(2, 1);
+        TestApp app;
+        app.productName = "Game";
+        app.productVersion = "v9";
+        app.ParseCommandLine(option);
+    };
+    EXPECT_EXIT(run("--help"), ::testing::ExitedWithCode(0), "usage: .*-recnum=N");
+    EXPECT_EXIT(run("--version"), ::testing::ExitedWithCode(0), "Game v9");
+}
+
+TEST(CommandLine, DemoOptionsChooseTheFileAndTheMode) {
+    testing::ScratchFolder folder;
+    for (const char* name : {"zurereza4.dmo", "zurereza5.dmo", "zurereza6.dmo", "zurereza.dmo",
+                             "zurereza7x.dmo", "other9.dmo"}) {
+        std::ofstream(name) << "x";
+    }
+    struct Case {
+        const char* line;
+        const char* file;
+        bool recording;
+        bool playing;
+    };
+    const Case cases[] = {
+        {"-record", "", true, false},
+        {"-record -play", "", false, true},
+        {"-play -demofile=\"/tmp/a b.dmo\"", "/tmp/a b.dmo", false, true},
+        {"-playnum", "zurereza6.dmo", false, true},
+        {"-playnum=1", "zurereza6.dmo", false, true},
+        {"-playnum=3", "zurereza4.dmo", false, true},
+        {"-play -recnum=5", "zurereza7.dmo", true, false}, // three files: none deleted
+    };
+    for (const Case& c : cases) {
+        TestApp app;
+        app.ParseCommandLine(c.line);
+        EXPECT_EQ(app.demoFileName, c.file) << c.line;
+        EXPECT_EQ(app.recordingDemo, c.recording) << c.line;
+        EXPECT_EQ(app.playingDemo, c.playing) << c.line;
+    }
+    EXPECT_TRUE(std::filesystem::exists("zurereza4.dmo"));
+
+    // Keeping three: the oldest of the three goes, the next number follows the newest.
+    TestApp app;
+    app.ParseCommandLine("-recnum=3");
+    EXPECT_EQ(app.demoFileName, "zurereza7.dmo");
+    EXPECT_FALSE(std::filesystem::exists("zurereza4.dmo"));
+    EXPECT_TRUE(std::filesystem::exists("zurereza5.dmo"));
+    EXPECT_EQ(NumberedDemoFiles("zurereza"), (std::vector<int>{5, 6}));
+}
+
+TEST(CommandLine, NumberedFilesStartAtOneAndPlayingNoneNamesTheMissingFile) {
+    testing::ScratchFolder folder;
+    TestApp app;
+    app.ParseCommandLine("-recnum=0");
+    EXPECT_EQ(app.demoFileName, "zurereza1.dmo");
+    app.ParseCommandLine("-playnum=-4");
+    EXPECT_EQ(app.demoFileName, "zurereza0.dmo");
+    EXPECT_TRUE(IsAbsolutePath("/a"));
+    EXPECT_FALSE(IsAbsolutePath("a/b"));
+    EXPECT_FALSE(IsAbsolutePath(""));
+}
+
+TEST(Dialogs, RegistryPlacesReplacesAndCloses) {
+    TestApp app;
+    app.width = 1024;
+    app.height = 768;
+    Dialog* first = app.ShowDialog(7, false, "Header", "Line", "", DialogButtons::YesNo);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetBounds().width, 512);
+    EXPECT_EQ(first->GetBounds().x, 256);
+    EXPECT_EQ(first->GetBounds().y, 153);
+    EXPECT_EQ(app.FindDialog(7), first);
+
+    Dialog* second = app.ShowDialog(7, true, "Again", "", "", DialogButtons::None);
+    EXPECT_EQ(app.CountDialogs(), 1);
+    EXPECT_EQ(app.FindDialog(7), second);
+    EXPECT_EQ(app.GetWidgetManager().GetModal(), second);
+
+    EXPECT_FALSE(app.CloseDialog(99));
+    EXPECT_EQ(app.CountDialogs(), 1);
+    EXPECT_TRUE(app.CloseDialog(7));
+    EXPECT_EQ(app.CountDialogs(), 0);
+    EXPECT_EQ(app.GetWidgetManager().GetModal(), nullptr);
+}
+
+TEST(Dialogs, YesAndNoButtonsReportAsButtonIds) {
+    struct ButtonApp : TestApp {
+        using TestApp::PressStarted;
+        void PressStarted(int id) override { calls.push_back(id); }
+        void Clicked(int id) override { calls.push_back(-id); }
+        std::vector<int> calls;
+    } app;
+    Dialog* dialog = app.ShowDialog(5, false, "", "", "", DialogButtons::YesNo);
+    dialog->PressStarted(Dialog::kYesButton);
+    dialog->PressStarted(Dialog::kNoButton);
+    dialog->PressStarted(7);
+    dialog->Clicked(Dialog::kNoButton);
+    dialog->Clicked(7);
+    EXPECT_EQ(app.calls, (std::vector<int>{2005, 3005, -3005}));
+}
+
+} // namespace
+} // namespace Quilo

@@ -1,0 +1,228 @@
+// The application with a real window and display, on SDL's dummy video driver.
+#include "framework/app/ZurerEzaBase.h"
+#include "framework/widgets/Widget.h"
+#include "graphics/DDInterface.h"
+#include "graphics/Graphics.h"
+#include "platform/SingleInstance.h"
+#include "platform/Window.h"
+
+#include "../../support/FakeClockHolder.h"
+#include "../../support/ScratchFolder.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace Quilo {
+namespace {
+
+class WindowedApp : public ZurerEzaBase {
+  public:
+    WindowedApp() {
+        title = "Window Test - v1.0";
+        width = 320;
+        height = 240;
+        // Tests run side by side.
+        singleInstance = false;
+    }
+    // The test runner's own arguments are not the application's.
+    void ReadCommandLine() override {}
+    void OnLoadingFinished() override { loadingHandled = true; }
+    bool loadingHandled = false;
+};
+
+TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowedApp app;
+    app.Init();
+    ASSERT_NE(app.GetWindow(), nullptr);
+    ASSERT_NE(app.GetDisplay(), nullptr);
+    EXPECT_EQ(app.GetWindow()->Width(), 320);
+    EXPECT_EQ(app.GetWidgetManager().GetScreenImage(), &app.GetDisplay()->GetScreenImage());
+    EXPECT_FALSE(app.GetWindow()->IsFullscreen());
+    app.ChangeDisplayMode(false);
+    EXPECT_TRUE(app.GetWindow()->IsFullscreen());
+    app.ChangeDisplayMode(true);
+    EXPECT_FALSE(app.GetWindow()->IsFullscreen());
+    EXPECT_EQ(app.GetWidgetManager().GetScreenImage(), &app.GetDisplay()->GetScreenImage());
+    // A close signal ends the run like the close button.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::raise(SIGTERM);
+    }).detach();
+    ::testing::internal::CaptureStderr();
+    app.Start();
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(app.loadingHandled);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()); // an idle game no longer holds it off
+    EXPECT_GT(app.updateCount, 10);
+    EXPECT_NE(output.find("Update Count  = "), std::string::npos);
+}
+
+TEST(AppWindow, ARefusedFullScreenLeavesTheGameRunningInAWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowedApp app;
+    app.isWindowed = false;
+    Window::SimulateRefusedFullscreen(true);
+    ::testing::internal::CaptureStderr();
+    app.Init();
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(app.GetWindow(), nullptr);
+    EXPECT_TRUE(app.fullscreenFailed);
+    EXPECT_TRUE(app.isWindowed);
+    EXPECT_FALSE(app.GetWindow()->IsFullscreen());
+    EXPECT_TRUE(app.GetDisplay()->IsInitialised());
+    EXPECT_TRUE(app.GetDisplay()->IsWindowed());
+    EXPECT_EQ(app.GetWidgetManager().GetScreenImage(), &app.GetDisplay()->GetScreenImage());
+    EXPECT_EQ(output.find("Failed to initialize DirectDraw"), std::string::npos) << output;
+    EXPECT_NE(output.find("Window is            "), std::string::npos) << output;
+    // Asking again later (the player's full-screen button) falls back the same way.
+    app.ChangeDisplayMode(false);
+    EXPECT_TRUE(app.isWindowed);
+    EXPECT_TRUE(app.GetDisplay()->IsInitialised());
+    Window::SimulateRefusedFullscreen(false);
+}
+
+// A game that changes its picture on every update, on a fake clock; it runs for two
+// seconds of game time once loaded and counts what happened in them.
+class EveryUpdateChangesApp : public testing::FakeClockHolder, public ZurerEzaBase {
+  public:
+    EveryUpdateChangesApp() : ZurerEzaBase(clock), board_(*this) {
+        title = "Paced Test - v1.0";
+        width = 64;
+        height = 48;
+        singleInstance = false;
+    }
+    ~EveryUpdateChangesApp() override { GetWidgetManager().RemoveChild(&board_); }
+    void ReadCommandLine() override {}
+    void OnLoadingFinished() override {
+        GetWidgetManager().AddChild(&board_);
+        endTick = clock.Ticks() + 2000;
+        updatesBefore = updateCount;
+        drawsBefore = drawCount;
+        presentsBefore = presentCount;
+    }
+    uint32_t endTick = 0;
+    int updatesBefore = 0;
+    int drawsBefore = 0;
+    int presentsBefore = 0;
+
+  private:
+    struct Board : Widget {
+        explicit Board(EveryUpdateChangesApp& owner) : app(owner) { Resize(0, 0, 64, 48); }
+        void Update() override {
+            Widget::Update();
+            Invalidate();
+            if (app.clock.Ticks() >= app.endTick) app.Shutdown();
+        }
+        void Draw(Graphics& g) override {
+            g.SetColor({app.updateCount & 0xFF, 0, 0, 255});
+            g.FillRect(0, 0, 64, 48);
+        }
+        EveryUpdateChangesApp& app;
+    } board_;
+};
+
+TEST(AppWindow, EveryUpdateIsDrawnButPresentsKeepToTheRefreshRate) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EveryUpdateChangesApp app;
+    app.Init();
+    ::testing::internal::CaptureStderr();
+    app.Start();
+    ::testing::internal::GetCapturedStderr();
+    const int rate = app.GetDisplay()->GetRefreshRate();
+    const int updates = app.updateCount - app.updatesBefore;
+    const int draws = app.drawCount - app.drawsBefore;
+    const int presents = app.presentCount - app.presentsBefore;
+    EXPECT_GE(updates, 199);
+    EXPECT_GE(draws, updates - 2) << "play advances in the draws: none may be skipped";
+    EXPECT_LE(presents, 2 * rate + 1);
+    EXPECT_GE(presents, 2 * 1000 / int(PresentPacer::PeriodMs(rate)) - 2)
+        << "held frames are presented once due";
+}
+
+TEST(AppWindow, TheCapabilityTestIsCachedForItsAdapterAndThresholds) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowedApp app;
+    app.Init();
+    std::string reason;
+    std::string warning;
+    ::testing::internal::CaptureStderr();
+    // SDL's dummy driver draws with its software renderer.
+    EXPECT_FALSE(app.Test3D(reason, warning));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reason, "Unsupported video card: software");
+    SettingsStore& store = app.Settings();
+    EXPECT_EQ(store.ReadInt("Test3D\\Version"), 2);
+    EXPECT_EQ(store.ReadInt("Test3D\\MinVidMemory"), 6);
+    EXPECT_EQ(store.ReadInt("Test3D\\RecVidMemory"), 14);
+    EXPECT_EQ(store.ReadString("Test3D\\DisplayGUID").value_or("").size(), 16u);
+    EXPECT_EQ(store.ReadString("Test3D\\FailureReason"), reason);
+    EXPECT_EQ(store.ReadString("Test3D\\Warning"), "");
+    // The cached outcome is taken as long as everything matches.
+    store.WriteString("Test3D\\FailureReason", "from the cache");
+    EXPECT_FALSE(app.Test3D(reason, warning));
+    EXPECT_EQ(reason, "from the cache");
+    store.WriteString("Test3D\\FailureReason", "");
+    EXPECT_TRUE(app.Test3D(reason, warning)) << "a cached pass";
+    // Other thresholds, or another adapter, test again.
+    app.recVidMemoryMb = 20;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(app.Test3D(reason, warning));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "3D test: Unsupported video card: software\n");
+    store.WriteString("Test3D\\DisplayGUID", "0000000000000000");
+    store.WriteString("Test3D\\FailureReason", "");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(app.Test3D(reason, warning));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reason, "Unsupported video card: software");
+}
+
+TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
+    // A fresh process: the video system stays open once a window has been made.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "nonexistent", 1);
+            WindowedApp app;
+            app.Init();
+        },
+        ::testing::ExitedWithCode(1), "Window Test - v1.0: no display available");
+}
+
+TEST(AppWindowDeathTest, ASecondCopyAsksTheFirstForwardAndEnds) {
+    // A forked copy: it sees this process's lock and asks this process forward.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    testing::ScratchFolder runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", runtime.Root().c_str(), 1);
+    // The running copy's settings, which the second copy must not touch.
+    std::ofstream("Test.Window.ini") << "InProgress=i:1\nMusicVolume=i:40\n";
+    const auto settingsTime = std::filesystem::last_write_time("Test.Window.ini");
+    SingleInstance running("Window TestMutex");
+    ASSERT_TRUE(running.IsFirst());
+    EXPECT_EXIT(
+        {
+            WindowedApp app;
+            app.productName = "Window Test";
+            app.registryKey = "Test\\Window";
+            app.singleInstance = true;
+            app.Init();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(running.TakeNotify());
+    EXPECT_EQ(std::filesystem::last_write_time("Test.Window.ini"), settingsTime);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(runtime.Root()),
+                            std::filesystem::directory_iterator()),
+              3)
+        << "only the settings, the lock and its socket";
+}
+
+} // namespace
+} // namespace Quilo

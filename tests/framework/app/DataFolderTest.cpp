@@ -1,0 +1,103 @@
+// Finding the game data from wherever the program was started: the working folder first,
+// then each known folder in order; when none holds it, start-up ends with exit status 1
+// and a message naming every place looked in.
+#include "framework/app/DataFolder.h"
+#include "framework/app/ZurerEzaBase.h"
+
+#include "../../support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace Quilo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder holding: empty/, withPak/main.pak, withData/Data/, pakIsAFolder/main.pak/
+class DataFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            setenv(variable, scratch_.Root().c_str(), 1);
+        fs::create_directories("empty");
+        fs::create_directories("withPak");
+        std::ofstream("withPak/main.pak") << "PAK";
+        fs::create_directories("withData/Data");
+        fs::create_directories("pakIsAFolder/main.pak");
+        fs::current_path("empty");
+    }
+    std::string At(const char* name) const { return (scratch_.Root() / name).string(); }
+
+    testing::ScratchFolder scratch_;
+};
+
+TEST_F(DataFolderTest, TheFirstFolderHoldingTheDataWins) {
+    struct Case {
+        std::vector<std::string> candidates;
+        std::string found; // "" when none
+        size_t lookedIn;   // the working folder included
+    };
+    const Case cases[] = {
+        {{At("withPak"), At("withData")}, At("withPak"), 2},
+        {{"", At("empty"), At("withData")}, At("withData"), 3},
+        {{At("pakIsAFolder")}, "", 2},
+        {{At("withData") + "/sub/.."}, At("withData"), 2},
+        {{}, "", 1},
+    };
+    for (const Case& c : cases) {
+        const DataFolderSearch search = FindDataFolder(c.candidates);
+        EXPECT_EQ(search.found, c.found);
+        EXPECT_EQ(search.lookedIn.size(), c.lookedIn);
+    }
+}
+
+TEST_F(DataFolderTest, DataInTheWorkingFolderNeedsNoSearch) {
+    fs::current_path(At("withData"));
+    const DataFolderSearch search = FindDataFolder({At("withPak")});
+    EXPECT_EQ(search.found, At("withData"));
+    EXPECT_EQ(search.lookedIn.size(), 1u);
+}
+
+TEST_F(DataFolderTest, TheMessageNamesEveryPlaceLookedIn) {
+    const std::string text = DescribeMissingData(FindDataFolder({At("empty"), "/nowhere"}));
+    EXPECT_NE(text.find("main.pak"), std::string::npos);
+    EXPECT_NE(text.find(At("empty")), std::string::npos);
+    EXPECT_NE(text.find("/nowhere"), std::string::npos);
+}
+
+class DataApp : public ZurerEzaBase {
+  public:
+    DataApp() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        title = "Data Test";
+        width = 64;
+        height = 48;
+        singleInstance = false;
+    }
+    void ReadCommandLine() override {}
+};
+
+TEST_F(DataFolderTest, StartUpChangesToTheFolderHoldingTheData) {
+    DataApp app;
+    app.dataFolders = {At("empty"), At("withData")};
+    app.Init();
+    EXPECT_EQ(fs::current_path(), fs::path(At("withData")));
+}
+
+TEST_F(DataFolderTest, StartUpWithoutDataAnywhereEndsWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DataApp app;
+            app.dataFolders = {"/nowhere/zubbos"};
+            app.Init();
+        },
+        ::testing::ExitedWithCode(1), "Cannot find the game data(.|\n)*/nowhere/zubbos");
+}
+
+} // namespace
+} // namespace Quilo

@@ -1,0 +1,198 @@
+// A process that crashes leaves crash.txt naming the fault, with a stack that starts at the
+// faulting function and names it (with its source line where the program has line
+// information), and ends with the signal it crashed with; also when the stack has run out
+// or an escaped exception ends it.
+#include "framework/crash/CrashReporter.h"
+#include "../../support/ScratchFolder.h"
+#include "platform/CrashSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <elf.h>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace Quilo {
+namespace {
+
+// Far more than a report takes, also in a sanitized build on a loaded machine.
+constexpr std::chrono::seconds kCrashLimit(60);
+
+[[gnu::noinline]] void CrashHere(volatile int* where) {
+    *where = 42;
+}
+
+std::string ReadReport() {
+    std::stringstream report;
+    report << std::ifstream("crash.txt").rdbuf();
+    return report.str();
+}
+
+// Kills this process when it still runs after `limit`, saying so on standard error: a
+// crashed death test child that hangs instead of dying then fails the test (it is killed
+// by SIGKILL, not by its fault) instead of holding up the whole run.
+void KillAfter(std::chrono::seconds limit) {
+    const pid_t watched = getpid();
+    const std::string message =
+        "the crashed process still ran after " + std::to_string(limit.count()) + " s: killed\n";
+    if (fork() != 0) return;
+    // The watchdog keeps only standard error: an open end of the death test's status
+    // pipe would keep the test waiting for the watchdog too.
+    close_range(3, ~0u, 0);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (getppid() == watched) {
+        if (std::chrono::steady_clock::now() >= end) {
+            [[maybe_unused]] const ssize_t wrote =
+                write(STDERR_FILENO, message.data(), message.size());
+            kill(watched, SIGKILL);
+            break;
+        }
+        usleep(50 * 1000);
+    }
+    _exit(0);
+}
+
+// Whether this program carries line information (built with -g), which a report needs to
+// name source lines.
+bool HasLineInformation() {
+    std::ifstream file("/proc/self/exe", std::ios::binary);
+    const std::vector<char> image((std::istreambuf_iterator<char>(file)), {});
+    if (image.size() < sizeof(Elf64_Ehdr)) return false;
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.data(), sizeof header);
+    const auto sectionAt = [&](size_t i) {
+        Elf64_Shdr section{};
+        const size_t at = header.e_shoff + i * sizeof section;
+        if (at + sizeof section <= image.size())
+            std::memcpy(&section, image.data() + at, sizeof section);
+        return section;
+    };
+    const Elf64_Shdr names = sectionAt(header.e_shstrndx);
+    for (size_t i = 0; i < header.e_shnum; ++i) {
+        const size_t at = names.sh_offset + sectionAt(i).sh_name;
+        if (at < image.size() &&
+            std::strncmp(image.data() + at, ".debug_line", image.size() - at) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Never ends on its own: `depth` only grows.
+[[gnu::noinline]] int Recurse(int depth) {
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (depth < 0) return 0;
+    return Recurse(depth + 1) + frame[0];
+}
+
+[[gnu::noinline]] void AllocateTooMuch() {
+    throw std::bad_alloc();
+}
+
+// Nothing may escape here, so the exception ends the process where it is (a death test
+// would otherwise catch it).
+[[gnu::noinline]] void ThrowOutOfMemory() noexcept {
+    AllocateTooMuch();
+}
+
+TEST(CrashReporterDeathTest, ACrashLeavesItsReport) {
+    testing::ScratchFolder folder;
+    EXPECT_EXIT(
+        {
+            KillAfter(kCrashLimit);
+            InstallCrashReporter();
+            // Not null: the sanitizers would catch a null store before the fault.
+            volatile uintptr_t unmapped = 16;
+            CrashHere(reinterpret_cast<volatile int*>(unmapped));
+        },
+        ::testing::KilledBySignal(SIGSEGV), "Exception: Access Violation");
+    const std::string text = ReadReport();
+    EXPECT_EQ(text.rfind("Exception: Access Violation (code 0xC0000005) at address ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("Quilo::(anonymous namespace)::CrashHere"), std::string::npos) << text;
+    EXPECT_NE(text.find("RIP:"), std::string::npos);
+    EXPECT_NE(text.find("Kernel: Linux"), std::string::npos);
+    if (!HasLineInformation())
+        GTEST_SKIP() << "source lines need line information: this build has none (no -g)";
+    EXPECT_NE(text.find("CrashReporterTest.cpp line 29"), std::string::npos) << text;
+}
+
+TEST(CrashReporterDeathTest, AStackOverflowLeavesItsReport) {
+    testing::ScratchFolder folder;
+    EXPECT_EXIT(
+        {
+            KillAfter(kCrashLimit);
+            InstallCrashReporter();
+            Recurse(0);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "Exception: Stack Overflow");
+    const std::string text = ReadReport();
+    EXPECT_EQ(text.rfind("Exception: Stack Overflow (code 0xC00000FD)", 0), 0u) << text;
+    EXPECT_NE(text.find("Kernel: Linux"), std::string::npos) << text;
+}
+
+TEST(CrashReporterDeathTest, AnEscapedOutOfMemoryIsNamedAndItsStackStartsWhereItWasThrown) {
+    testing::ScratchFolder folder;
+    EXPECT_EXIT(
+        {
+            KillAfter(kCrashLimit);
+            InstallCrashReporter();
+            ThrowOutOfMemory();
+        },
+        ::testing::KilledBySignal(SIGABRT), "Exception: No Memory");
+    const std::string text = ReadReport();
+    EXPECT_EQ(text.rfind("Exception: No Memory (code 0xC0000017) at address ", 0), 0u) << text;
+    EXPECT_EQ(text.find("at address 00000000 "), std::string::npos) << text;
+    EXPECT_NE(text.find("C++ exception: St9bad_alloc: std::bad_alloc"), std::string::npos) << text;
+    // The first frame of the stack is where the exception was thrown, not the reporter's.
+    const size_t stack = text.find("\r\n\r\n");
+    ASSERT_NE(stack, std::string::npos) << text;
+    const std::string firstFrame = text.substr(stack + 4, text.find("\r\n", stack + 4) - stack - 4);
+    EXPECT_TRUE(firstFrame.find("ThrowOutOfMemory") != std::string::npos ||
+                firstFrame.find("AllocateTooMuch") != std::string::npos)
+        << text;
+}
+
+TEST(CrashReporter, FaultsAreNamedAsTheirWindowsCounterparts) {
+    struct Case {
+        int signal;
+        int code;
+        const char* name;
+        uint32_t number;
+    };
+    const Case cases[] = {
+        {SIGFPE, FPE_INTDIV, "Integer Divide by Zero", 0xC0000094},
+        {SIGILL, ILL_ILLOPC, "Illegal Instruction", 0xC000001D},
+        {SIGILL, ILL_PRVOPC, "Privileged Instruction", 0xC0000096},
+        {SIGBUS, BUS_ADRALN, "Data Type Misalignment", 0x80000002},
+        {SIGTRAP, 0, "Breakpoint", 0x80000003},
+        {SIGABRT, 0, nullptr, 0x40000015},
+    };
+    for (const Case& c : cases) {
+        CrashContext crash;
+        crash.signal = c.signal;
+        crash.code = c.code;
+        const CrashName named = NameCrash(crash);
+        EXPECT_STREQ(named.name, c.name) << c.signal;
+        EXPECT_EQ(named.code, c.number) << c.signal;
+    }
+    CrashContext overflow;
+    overflow.signal = SIGSEGV;
+    overflow.stackPointer = 0x7000'0000;
+    overflow.faultAddress = 0x7000'0000 - 8;
+    EXPECT_STREQ(NameCrash(overflow).name, "Stack Overflow");
+    CrashContext escaped;
+    escaped.terminate = true;
+    EXPECT_EQ(NameCrash(escaped).name, nullptr); // reported as an unknown exception
+    EXPECT_EQ(NameCrash(escaped).code, 0xE06D7363u);
+}
+
+} // namespace
+} // namespace Quilo

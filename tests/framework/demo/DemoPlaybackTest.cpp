@@ -1,0 +1,354 @@
+// A run recorded through the application's message queue and played back: the widgets
+// get the same input at the same updates, the settings come from the demo and the store
+// is left alone, and the playback ends where the recording was closed.
+#include "../../support/ScratchFolder.h"
+#include "../RecordingWidget.h"
+#include "../TestApp.h"
+#include "framework/demo/DemoDialogs.h"
+#include "framework/demo/DemoFile.h"
+#include "framework/demo/DemoRecorder.h"
+#include "framework/devtools/FpsDisplay.h"
+#include "platform/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace Quilo {
+namespace {
+
+using test::RecordingWidget;
+using test::TestApp;
+
+// One run of a TestApp with a logging widget; `script` runs at the start of an update.
+struct DemoRun {
+    explicit DemoRun(const std::string& file) {
+        app.demoFileName = file;
+        app.registryKey = "Test\\Demo";
+        app.GetWidgetManager().AddChild(&widget);
+        app.GetWidgetManager().SetFocus(&widget);
+        app.onUpdate = [this] {
+            log.push_back("update " + std::to_string(app.updateCount));
+            if (const auto due = script.find(app.updateCount); due != script.end()) due->second();
+        };
+    }
+    ~DemoRun() { app.GetWidgetManager().RemoveChild(&widget); }
+
+    void Send(MessageType type, uint64_t wParam = 0, int64_t lParam = 0) {
+        app.HandleWindowMessage({type, wParam, lParam});
+    }
+
+    TestApp app;
+    std::vector<std::string> log;
+    RecordingWidget widget{"w", log, {0, 0, 8, 8}};
+    std::map<int, std::function<void()>> script;
+};
+
+TEST(DemoPlayback, RepeatsTheRecordedRunUpdateForUpdate) {
+    testing::ScratchFolder folder;
+    const std::string file = (folder.Root() / "run.dmo").string();
+    int32_t volumeSeen = 0;
+    std::vector<std::string> recordedLog;
+    int recordedUpdates = 0;
+    {
+        DemoRun recording(file);
+        recording.app.Settings().WriteInt("MusicVolume", 50);
+        recording.app.recordingDemo = true;
+        recording.app.StartDemoRecording();
+        auto& r = recording;
+        r.script[3] = [&] {
+            r.Send(MessageType::MouseMove, 0, PackPoint(2, 3));
+            r.Send(MessageType::LeftButtonDown, 0, PackPoint(2, 3));
+        };
+        r.script[4] = [&] { r.Send(MessageType::LeftButtonUp, 0, PackPoint(7, 1)); };
+        r.script[10] = [&] {
+            r.app.SettingsReadInt("MusicVolume", volumeSeen);
+            r.app.SettingsWriteInt("Written", 7);
+        };
+        r.script[30] = [&] {
+            r.Send(MessageType::KeyDown, 'A');
+            r.Send(MessageType::Char, 'a');
+            r.Send(MessageType::MouseWheel, PackWheel(-240));
+        };
+        // A quiet stretch longer than one command's delta, then the window is closed.
+        r.script[75] = [&] { r.Send(MessageType::Close); };
+        r.app.Start();
+        EXPECT_EQ(volumeSeen, 50);
+        ASSERT_TRUE(r.app.SaveDemo());
+        recordedLog = r.log;
+        recordedUpdates = r.app.updateCount;
+    }
+
+    DemoRun playback(file);
+    playback.app.Settings().WriteInt("MusicVolume", 90);
+    playback.app.playingDemo = true;
+    ASSERT_EQ(playback.app.LoadDemo(), "");
+    EXPECT_EQ(playback.app.DemoLength(), recordedUpdates);
+    auto& p = playback;
+    // The player's own input and settings play no part.
+    p.script[3] = [&] { p.Send(MessageType::KeyDown, 'Z'); };
+    p.script[10] = [&] {
+        p.app.SettingsReadInt("MusicVolume", volumeSeen);
+        EXPECT_TRUE(p.app.SettingsWriteInt("Written", 7));
+    };
+    p.app.Start();
+    EXPECT_EQ(volumeSeen, 50);
+    EXPECT_FALSE(p.app.Settings().ReadInt("Written"));
+    EXPECT_EQ(p.app.updateCount, recordedUpdates);
+    EXPECT_EQ(p.log, recordedLog);
+    EXPECT_NE(std::find(recordedLog.begin(), recordedLog.end(), "w:char a"), recordedLog.end());
+}
+
+} // namespace
+} // namespace Quilo
+
+namespace Quilo {
+namespace {
+
+// A recording of `length` updates in which nothing happened: the recorder bridges the
+// quiet with no-ops up to its last command.
+Buffer QuietStream(int length) {
+    DemoRecorder recorder;
+    recorder.Simple(0, DemoCommandId::NoOp);
+    recorder.Simple(length, DemoCommandId::NoOp);
+    return recorder.Stream();
+}
+
+TEST(DemoPlayback, NumberKeysJumpForwardOnlyAndSilenceToggles) {
+    testing::ScratchFolder folder;
+    DemoFile demo;
+    demo.demoLength = 5000; // 50 seconds
+    demo.commands = QuietStream(demo.demoLength);
+    ASSERT_EQ(SaveDemoFile("keys.dmo", demo), "");
+    test::TestApp app;
+    app.demoFileName = "keys.dmo";
+    app.playingDemo = true;
+    ASSERT_EQ(app.LoadDemo(), "");
+    app.updateCount = 4000; // 10 seconds before the end
+    EXPECT_EQ(app.DemoTimeLeftText(), "00:00:10");
+
+    app.DemoPlaybackKey('7'); // 30 seconds before the end: behind us
+    EXPECT_EQ(app.DemoJumpTarget(), 2000);
+    app.TimedStep(true);
+    EXPECT_EQ(app.updateCount, 4000);
+
+    app.DemoPlaybackKey('9'); // 5 seconds before the end: fast-forward there
+    app.TimedStep(true);
+    EXPECT_EQ(app.updateCount, 4500);
+    EXPECT_FALSE(app.IsSilenced()); // the fast-forward's muting is undone
+
+    app.musicVolume = 0.5;
+    app.DemoPlaybackKey('S');
+    EXPECT_EQ(app.musicVolume, 0.0);
+    app.DemoPlaybackKey('s');
+    EXPECT_EQ(app.musicVolume, 0.5);
+    app.DemoPlaybackKey('+');
+    EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.5);
+    app.DemoPlaybackKey('=');
+    EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.0);
+}
+
+TEST(DemoPlayback, FastForwardEndsWhereTheFileRunsOutWhateverItsHeaderClaims) {
+    testing::ScratchFolder folder;
+    // A killed or forged recording: the header claims the longest run there is, the
+    // commands end at update 30 without a close.
+    DemoRecorder recorder;
+    recorder.Key(5, true, 'A');
+    recorder.Key(30, false, 'A');
+    DemoFile demo;
+    demo.demoLength = INT32_MAX;
+    demo.commands = recorder.Stream();
+    ASSERT_EQ(SaveDemoFile("claims.dmo", demo), "");
+    DemoRun playback("claims.dmo");
+    TestApp& app = playback.app;
+    app.playingDemo = true;
+    ASSERT_EQ(app.LoadDemo(), "");
+    // Time passes with the updates: past the file's end the game runs on live at its
+    // pace, and a fast-forward shows a picture a second.
+    app.onUpdate = [&] { app.clock.Advance(uint32_t(app.frameTimeMs)); };
+
+    int stopAt = 200;
+    for (const char key : {'0', 'M', '9'}) {
+        app.DemoPlaybackKey(key);
+        for (int step = 0; step < 2000 && app.updateCount < stopAt; ++step) {
+            bool updated = false;
+            app.LoopStep(updated);
+        }
+        stopAt += 200;
+        EXPECT_LE(app.DemoJumpTarget(), app.updateCount) << key;
+        EXPECT_FALSE(app.IsSilenced()) << key; // no fast-forward's muting
+        EXPECT_EQ(app.DemoTimeLeftText(), "00:00:00") << key;
+    }
+    EXPECT_NE(std::find(playback.log.begin(), playback.log.end(), "w:keyup 65"),
+              playback.log.end());
+}
+
+TEST(DemoPlayback, TheTimeLeftAndTheMarkerLinesCountHoursMinutesAndSeconds) {
+    testing::ScratchFolder folder;
+    DemoFile demo;
+    demo.commands = QuietStream(20);
+    TestApp app;
+    app.demoFileName = "long.dmo";
+    app.playingDemo = true;
+    struct Case {
+        int updatesLeft;
+        const char* text;
+    };
+    const Case cases[] = {
+        {6000, "00:01:00"},
+        {(59 * 60 + 59) * 100 + 99, "00:59:59"},
+        {(3 * 3600 + 25 * 60 + 7) * 100, "03:25:07"},
+        {INT32_MAX - 10, "5965:13:56"}, // the longest run a header may claim
+    };
+    for (const Case& c : cases) {
+        demo.demoLength = c.updatesLeft + 10;
+        ASSERT_EQ(SaveDemoFile("long.dmo", demo), "");
+        ASSERT_EQ(app.LoadDemo(), "");
+        app.updateCount = 10; // the commands still run
+        EXPECT_EQ(app.DemoTimeLeftText(), c.text) << c.updatesLeft;
+        EXPECT_EQ(MarkerLine({"m", 10}, demo.demoLength, app.frameTimeMs),
+                  std::string("m (") + c.text + ")");
+    }
+    // The keys that jump back from the end take the longest length without overflowing.
+    app.DemoPlaybackKey('4');
+    EXPECT_EQ(app.DemoJumpTarget(), INT32_MAX - 120000 / app.frameTimeMs);
+}
+
+} // namespace
+} // namespace Quilo
+
+namespace Quilo {
+namespace {
+
+// A playback of a quiet demo 200 seconds long, at `at` updates, on a 640 x 480 game
+// area so that the dialogs have room.
+struct DialogPlayback {
+    explicit DialogPlayback(int at, std::vector<DemoMarker> markers = {}) {
+        DemoFile demo;
+        demo.demoLength = 20000;
+        demo.markers = std::move(markers);
+        demo.commands = QuietStream(demo.demoLength);
+        EXPECT_EQ(SaveDemoFile("dialogs.dmo", demo), "");
+        app.width = 640;
+        app.height = 480;
+        app.GetWidgetManager().SetPointerMapping({0, 0, 640, 480}, {0, 0, 640, 480});
+        app.demoFileName = "dialogs.dmo";
+        app.playingDemo = true;
+        EXPECT_EQ(app.LoadDemo(), "");
+        app.updateCount = at;
+    }
+
+    // Through the window procedure and the queue, as the player's input arrives.
+    void Send(MessageType type, uint64_t wParam = 0, int64_t lParam = 0) {
+        app.HandleWindowMessage({type, wParam, lParam});
+        while (app.DispatchDeferredMessage()) {
+        }
+    }
+    void Type(const std::string& text) {
+        for (const char ch : text)
+            Send(MessageType::Char, uint8_t(ch));
+    }
+    void ClickAt(int x, int y) {
+        Send(MessageType::MouseMove, 0, PackPoint(x, y));
+        Send(MessageType::LeftButtonDown, 0, PackPoint(x, y));
+        Send(MessageType::LeftButtonUp, 0, PackPoint(x, y));
+    }
+
+    testing::ScratchFolder folder;
+    test::TestApp app;
+};
+
+TEST(DemoDialogs, JumpTimesCountBackFromTheEnd) {
+    struct Case {
+        const char* text;
+        int64_t seconds;
+    };
+    const Case cases[] = {
+        {"1:30", 90}, {"90", 90},   {"1:00:00", 3600}, {"", 0},
+        {"abc", 0},   {"2:x", 120}, {" 5", 5},         {"99999999999999999999", 31536000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseJumpTime(c.text), c.seconds) << c.text;
+    // 1:30 lands 91 seconds before the end.
+    EXPECT_EQ(JumpTargetForTime(20000, 90, 10), 20000 - 9100);
+    EXPECT_EQ(MarkerLine({"boss", 12000}, 20000, 10), "boss (00:01:20)");
+}
+
+TEST(DemoDialogs, JumpToTimeTakesTheTypedTimeAndHoldsThePlaybackWhileOpen) {
+    DialogPlayback playback(1000);
+    TestApp& app = playback.app;
+    app.Settings().WriteString("DemoJumpTime", "0:10");
+
+    playback.Send(MessageType::Char, 'J');
+    ASSERT_TRUE(app.DemoDialogOpen());
+    auto* dialog = static_cast<JumpToTimeDialog*>(app.FindDialog(kJumpToTimeDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->field.Text(), "0:10"); // the key that opened it is not typed in
+    EXPECT_TRUE(dialog->field.AllSelected());
+    // Held: no update runs while the dialog is open, and playback keys are text now.
+    app.TimedStep(true);
+    app.TimedStep(true);
+    EXPECT_EQ(app.updateCount, 1000);
+
+    playback.Type("1:30");
+    EXPECT_EQ(dialog->field.Text(), "1:30");
+    playback.Send(MessageType::KeyDown, kVkReturn);
+    EXPECT_FALSE(app.DemoDialogOpen());
+    EXPECT_EQ(app.Settings().ReadString("DemoJumpTime"), "1:30");
+    EXPECT_EQ(app.DemoJumpTarget(), 20000 - 9100);
+    app.TimedStep(true);
+    EXPECT_EQ(app.updateCount, 20000 - 9100); // 91 seconds before the end
+
+    // Cancel keeps the stored time and the target; the field offers the stored time.
+    playback.Send(MessageType::Char, 'j');
+    dialog = static_cast<JumpToTimeDialog*>(app.FindDialog(kJumpToTimeDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->field.Text(), "1:30");
+    playback.Type("0:05");
+    const Rect cancel = dialog->secondButton->GetBounds();
+    playback.ClickAt(cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
+    EXPECT_FALSE(app.DemoDialogOpen());
+    EXPECT_EQ(app.Settings().ReadString("DemoJumpTime"), "1:30");
+    EXPECT_EQ(app.DemoJumpTarget(), 20000 - 9100);
+}
+
+TEST(DemoDialogs, MarkerListJumpsToTheChosenMarkerAhead) {
+    DialogPlayback playback(1000, {{"start", 500}, {"bridge", 6000}, {"boss", 12000}});
+    TestApp& app = playback.app;
+    playback.Send(MessageType::Char, 'L');
+    auto* dialog = static_cast<MarkerListDialog*>(app.FindDialog(kMarkerListDialogId));
+    ASSERT_NE(dialog, nullptr);
+    // Only the markers ahead, with their distance from the end.
+    ASSERT_EQ(dialog->rows.size(), 2u);
+    EXPECT_EQ(dialog->rows[0]->label, "bridge (00:02:20)");
+    EXPECT_EQ(dialog->rows[1]->label, "boss (00:01:20)");
+
+    const Rect boss = dialog->rows[1]->GetBounds();
+    playback.ClickAt(boss.x + boss.width / 2, boss.y + boss.height / 2);
+    EXPECT_FALSE(app.DemoDialogOpen());
+    EXPECT_EQ(app.DemoJumpTarget(), 12000);
+    app.TimedStep(true);
+    EXPECT_EQ(app.updateCount, 12000);
+
+    // Past every marker the list is empty and only Cancel closes it.
+    playback.Send(MessageType::Char, 'l');
+    dialog = static_cast<MarkerListDialog*>(app.FindDialog(kMarkerListDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->rows.empty());
+    const Rect cancel = dialog->firstButton->GetBounds();
+    playback.ClickAt(cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
+    EXPECT_FALSE(app.DemoDialogOpen());
+    EXPECT_EQ(app.DemoJumpTarget(), 12000);
+}
+
+TEST(DemoDialogs, TheFrameRateReadoutShowsThePlaybackTimeLeft) {
+    DialogPlayback playback(19000);
+    playback.app.ShowFps(true);
+    playback.app.DrawIfDirty();
+    ASSERT_NE(playback.app.GetFpsDisplay(), nullptr);
+    EXPECT_EQ(playback.app.GetFpsDisplay()->DemoTimeLeft(), "00:00:10");
+}
+
+} // namespace
+} // namespace Quilo
