@@ -1,12 +1,23 @@
 # What the Windows install, the portable zip and the NSIS installer hold, all in one folder:
-#   zubbos3.exe, the DLLs it loads (ours cross-built, the compiler's run-time ones),
-#   main.pak and Data/Sfx (made by the build machine's data tools).
-# The game finds its data in its own folder. Nothing is stripped: a crash report names our
-# functions from the program's symbol table.
+#   zubbos3.exe (with its icon and version block, game/zubbos3.rc.in), the DLLs it loads
+#   (the cross-built libraries, zlib, the compiler's run-time ones), main.pak and Data/Sfx
+#   (made by the build machine's data tools).
+# The game finds its data in its own folder. The game is not stripped: a crash report names
+# our functions from the program's symbol table. The DLLs lose only their debug sections
+# (a hundred megabytes of them), keeping their symbol tables.
 install(FILES ${CMAKE_SOURCE_DIR}/main.pak DESTINATION .)
 install(DIRECTORY ${ZUBBOS_DATA_DIR}/Sfx DESTINATION Data FILES_MATCHING PATTERN "*.ogg")
+# libpng loads zlib1.dll; wine brings one of its own, Windows does not.
+find_file(ZUBBOS_ZLIB_DLL zlib1.dll HINTS ${ZLIB_LIBDIR} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(GLOB runtime_dlls ${ZUBBOS_WIN_DEPS}/bin/*.dll)
+list(APPEND runtime_dlls ${ZUBBOS_ZLIB_DLL})
 install(FILES ${runtime_dlls} DESTINATION .)
+foreach(dll ${runtime_dlls})
+  get_filename_component(dllName ${dll} NAME)
+  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+                                        \"\${CMAKE_INSTALL_PREFIX}/${dllName}\"
+                                COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
 
 set(CPACK_PACKAGE_NAME zubbos3)
 set(CPACK_PACKAGE_VENDOR "Tolbrek")
@@ -17,22 +28,38 @@ set(CPACK_GENERATOR "ZIP;NSIS")
 set(CPACK_STRIP_FILES OFF)
 # The zip unpacks into a folder of its own, runnable from wherever it is put.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-# Start-menu shortcut, and on the installer's options page an optional desktop one.
+# Start-menu shortcut, and on the installer's options page an optional desktop one (off
+# unless ticked). CPack shows that page only together with its choice of adding the
+# program to PATH, whose answer is "no" unless changed.
 set(CPACK_PACKAGE_EXECUTABLES zubbos3 "Zubbos 3 - Quorvian Planets (DEMO)")
 set(CPACK_CREATE_DESKTOP_LINKS zubbos3)
 set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_DISPLAY_NAME "Zubbos 3 - Quorvian Planets (DEMO)")
 set(CPACK_NSIS_PACKAGE_NAME "Zubbos 3 - Quorvian Planets (DEMO)")
 set(CPACK_NSIS_INSTALLED_ICON_NAME zubbos3.exe)
+# The installer and the uninstaller show the game's icon too.
+set(CPACK_NSIS_MUI_ICON ${ZUBBOS_DATA_DIR}/Icons/zubbos3.ico)
+set(CPACK_NSIS_MUI_UNIICON ${ZUBBOS_DATA_DIR}/Icons/zubbos3.ico)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer for the 64-bit game: it installs into the 64-bit Program Files and
+# registry view, and runs under wine64, which cannot start the default 32-bit one.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # The uninstaller removes what was installed; the player's settings (the registry key) and
-# saves (in %APPDATA%) stay unless the player says so.
+# saves stay unless the player asks (a silent uninstall keeps them). The uninstaller runs
+# in the all-users context when installed for all users, so the player's own folder comes
+# from the environment, not $APPDATA.
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
   IfSilent keepPlayerFiles
-  MessageBox MB_YESNO "Also remove your settings and saved files?" IDNO keepPlayerFiles
+  MessageBox MB_YESNO|MB_ICONQUESTION "Also remove your settings and saved games?" IDNO keepPlayerFiles
   DeleteRegKey HKCU "Software\Tolbrek\Zubbos3"
-  RMDir /r "$APPDATA\Zubbos 3 - Quorvian Planets (DEMO)"
+  DeleteRegKey /ifempty HKCU "Software\Tolbrek"
+  ReadEnvStr $0 APPDATA
+  StrCmp $0 "" keepPlayerFiles
+  RMDir /r "$0\Zubbos 3 - Quorvian Planets (DEMO)"
   keepPlayerFiles:
 ]=])
+# Written into CPack's configuration as they are, quotes and backslashes included.
+set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)

@@ -2,6 +2,7 @@
 // folder given on the command line. Every output is deterministic. Jobs run on up to
 // two threads; any failed job makes the program report it and exit with status 1.
 #include "picture/Icon.h"
+#include "picture/IconFile.h"
 #include "picture/Palette.h"
 #include "picture/Pictures.h"
 #include "sound/Sounds.h"
@@ -26,10 +27,10 @@ namespace {
 constexpr Quilo::Tools::ToolInfo kTool = {
     "zubbos-assetgen", "usage: zubbos-assetgen DATA_DIR",
     "Generates the game's pictures (DATA_DIR/Gfx), its mastered sounds (DATA_DIR/Sfx)\n"
-    "and its desktop icons (DATA_DIR/Icons). Every run writes the same bytes on every\n"
-    "machine. The text on the pictures is set in DejaVu faces found through fontconfig\n"
-    "(Debian packages fonts-dejavu-core and fonts-dejavu-extra). The build runs it; the\n"
-    "fonts come from zubbos-fontmake.\n"
+    "and its icons (DATA_DIR/Icons: PNGs for Linux desktops, an .ico for Windows).\n"
+    "Every run writes the same bytes on every machine. The text on the pictures is set\n"
+    "in DejaVu faces found through fontconfig (Debian packages fonts-dejavu-core and\n"
+    "fonts-dejavu-extra). The build runs it; the fonts come from zubbos-fontmake.\n"
     "\n"
     "  DATA_DIR   the data folder to write into; created when missing\n"
     "\n"
@@ -90,6 +91,15 @@ std::vector<Job> IconJobs(const std::filesystem::path& icons) {
                             return assetgen::WritePicture(assetgen::MakeIcon(size), path);
                         }});
     }
+    // The Windows program's icon, at the sizes Explorer, the taskbar and the Start menu ask
+    // for, each drawn at its own size.
+    const std::string ico = (icons / "zubbos3.ico").string();
+    jobs.push_back({ico, [ico] {
+                        std::vector<assetgen::Canvas> pictures;
+                        for (const int size : {16, 24, 32, 48, 256})
+                            pictures.push_back(assetgen::MakeIcon(size));
+                        return assetgen::WriteFileBytes(assetgen::EncodeIconFile(pictures), ico);
+                    }});
     return jobs;
 }
 
