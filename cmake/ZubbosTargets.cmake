@@ -32,6 +32,12 @@ function(zubbos_test name)
     ZUBBOS_DATA_DIR="${ZUBBOS_DATA_DIR}"
     ZUBBOS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZUBBOS_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(WIN32)
+    # setenv/unsetenv, and M_PI from <cmath>, as the tests use them on POSIX.
+    target_compile_options(${name} PRIVATE
+      -include ${CMAKE_SOURCE_DIR}/tests/support/PosixEnvironment.h)
+    target_compile_definitions(${name} PRIVATE _USE_MATH_DEFINES)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}

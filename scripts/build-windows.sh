@@ -15,16 +15,17 @@ started=$(date +%s)
 scripts/install-deps.sh --windows
 prefix=$(scripts/build-windows-deps.sh | tail -1)
 
-# The data is generated on the build machine: with the Linux test build's tools when it has
-# them, else with a small native build of the data tools alone.
-if [ ! -f Data/.generated ] || [ ! -f main.pak ]; then
-  native=build-test
+# The data is generated on the build machine by a native build's tools: the Linux test
+# build's when there is one, else a small build of the data tools alone. A native build that
+# exists also brings the data up to date with the generators' sources (the icon included).
+native=build-test
+[ -f "$native/CMakeCache.txt" ] || native=build-native
+if [ -f "$native/CMakeCache.txt" ] || [ ! -f Data/.generated ] || [ ! -f main.pak ]; then
   if [ ! -f "$native/CMakeCache.txt" ]; then
-    native=build-native
     cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUBBOS_BUILD_TESTS=OFF \
       -DZUBBOS_BUILD_BENCH=OFF >/dev/null
   fi
-  echo "build-windows: generating the game data with $native's tools"
+  echo "build-windows: the game data, made by $native's tools"
   cmake --build "$native" --target zubbos_data -j"$jobs"
 fi
 

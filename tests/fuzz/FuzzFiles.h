@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 namespace Quilo::fuzzing {
 
@@ -16,10 +16,17 @@ inline const std::string& ScratchFolder() {
     struct Folder {
         std::string path;
         Folder() {
-            const std::filesystem::path base =
-                std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-            path = (base / "zubbos-fuzz-XXXXXX").string();
-            if (!::mkdtemp(path.data())) std::abort();
+            const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                                   ? "/dev/shm"
+                                                   : std::filesystem::temp_directory_path();
+            // A random name nobody else has made: create_directory fails on one that exists.
+            std::random_device random;
+            for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+                const auto candidate = base / ("zubbos-fuzz-" + std::to_string(random()));
+                std::error_code error;
+                if (std::filesystem::create_directory(candidate, error)) path = candidate.string();
+            }
+            if (path.empty()) std::abort();
         }
         ~Folder() {
             std::error_code ignored;

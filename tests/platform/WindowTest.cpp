@@ -161,6 +161,10 @@ TEST_F(WindowTest, WindowEventsBecomeActivationSizeCloseAndPlaceChanges) {
 }
 
 TEST(CloseSignals, TermIntAndHangUpOnlyRaiseTheFlag) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows asks a program to close with console control events, not with "
+                    "signals that std::raise can send";
+#else
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         CloseSignals signals;
         EXPECT_FALSE(CloseSignals::Raised());
@@ -169,6 +173,7 @@ TEST(CloseSignals, TermIntAndHangUpOnlyRaiseTheFlag) {
         CloseSignals::Clear();
         EXPECT_FALSE(CloseSignals::Raised());
     }
+#endif
 }
 
 } // namespace

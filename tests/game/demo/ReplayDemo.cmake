@@ -3,6 +3,7 @@
 # -DFAST=ON the playback runs to its end at full speed (--fast-forward, the M key).
 #   cmake -DGAME=... -DDEMO=....dmo -DLOG_ARCHIVE=....log.tar.(gz|xz) -DLOG_NAME=... -DWORK=dir
 #         -DDATA_PARENT=dir [-DFAST=ON] -P ReplayDemo.cmake
+# GAME is the game, or a list of an emulator (wine for the Windows build) and the game.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${LOG_ARCHIVE} WORKING_DIRECTORY ${WORK}

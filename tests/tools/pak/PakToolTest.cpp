@@ -86,7 +86,11 @@ TEST_F(PakToolTest, ExtractNeverWritesThroughALinkedFolder) {
                                              {"fine\\kept.txt", 0, bytes("yes")}}));
     fs::create_directories("victim");
     fs::create_directories("out/deep");
-    fs::create_directory_symlink("../victim", "out/sub");
+    std::error_code linkError;
+    fs::create_directory_symlink("../victim", "out/sub", linkError);
+    // Windows makes folder links only for administrators or in developer mode, wine not at
+    // all: there the refusal cannot be shown.
+    if (linkError) GTEST_SKIP() << "this system makes no folder links: " << linkError.message();
     fs::create_directory_symlink("../../victim", "out/deep/sub");
     EXPECT_EQ(Tool({"extract", "evil.pak", "out"}), 1);
     EXPECT_TRUE(fs::is_empty("victim"));
