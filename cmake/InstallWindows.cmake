@@ -1,7 +1,6 @@
 # What the Windows install, the portable zip and the NSIS installer hold, all in one folder:
 #   zubbos3.exe (with its icon and version block, game/zubbos3.rc.in), the DLLs it loads
-#   (the cross-built libraries, ogg's by its own name, zlib, the compiler's run-time ones),
-#   main.pak and Data/Sfx
+#   (the cross-built libraries, zlib, the compiler's run-time ones), main.pak and Data/Sfx
 #   (made by the build machine's data tools).
 # The game finds its data in its own folder. The game is not stripped: a crash report names
 # our functions from the program's symbol table. The DLLs lose only their debug sections
@@ -11,8 +10,7 @@ install(DIRECTORY ${ZUBBOS_DATA_DIR}/Sfx DESTINATION Data FILES_MATCHING PATTERN
 # libpng loads zlib1.dll; wine brings one of its own, Windows does not.
 find_file(ZUBBOS_ZLIB_DLL zlib1.dll HINTS ${ZLIB_LIBDIR} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(GLOB runtime_dlls ${ZUBBOS_WIN_DEPS}/bin/*.dll)
-list(REMOVE_ITEM runtime_dlls ${ZUBBOS_WIN_DEPS}/bin/libogg.dll)
-list(APPEND runtime_dlls ${ZUBBOS_WIN_DLL_DIR}/ogg.dll ${ZUBBOS_ZLIB_DLL})
+list(APPEND runtime_dlls ${ZUBBOS_ZLIB_DLL})
 install(FILES ${runtime_dlls} DESTINATION .)
 foreach(dll ${runtime_dlls})
   get_filename_component(dllName ${dll} NAME)

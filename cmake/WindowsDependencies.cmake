@@ -26,14 +26,7 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
-# vorbis and vorbisfile are static and link before what they use, ogg.
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
-# ogg's DLL calls itself ogg.dll (its .def file says so, and so its import library tells
-# the loader) though its build names the file libogg.dll: the build's programs and the
-# packages get it under the name it answers to.
-set(ZUBBOS_WIN_DLL_DIR ${CMAKE_BINARY_DIR}/dlls)
-file(MAKE_DIRECTORY ${ZUBBOS_WIN_DLL_DIR})
-file(COPY_FILE ${ZUBBOS_WIN_DEPS}/bin/libogg.dll ${ZUBBOS_WIN_DLL_DIR}/ogg.dll ONLY_IF_DIFFERENT)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)

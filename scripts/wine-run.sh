@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the build under wine64, as CTest's cross-compiling emulator and
 # by hand: scripts/wine-run.sh build-win/game/zubbos3.exe --version
-# The DLLs come from the cross-built libraries (ZUBBOS_WIN_DEPS/bin, put on WINEPATH, with
-# the build's dlls/ for the ones it renames, see cmake/WindowsDependencies.cmake). Wine
+# The DLLs come from the cross-built libraries (ZUBBOS_WIN_DEPS/bin, put on WINEPATH). Wine
 # stays quiet (WINEDEBUG=-all), uses the prefix in WINEPREFIX (default: wineprefix/ in the
 # build folder of the program, made on first use), and its standard output loses the "\r"
 # of Windows line ends so that it reads like the Linux programs'.
@@ -13,7 +12,7 @@ build=$(cd "$(dirname "$program")" && while [ ! -f CMakeCache.txt ] && [ "$PWD" 
 deps=${ZUBBOS_WIN_DEPS:-$(sed -n 's/^ZUBBOS_WIN_DEPS:PATH=//p' "$build/CMakeCache.txt" 2>/dev/null)}
 export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEPATH="Z:${deps//\//\\}\\bin;Z:${build//\//\\}\\dlls"
+export WINEPATH="Z:${deps//\//\\}\\bin"
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 set -o pipefail
