@@ -40,7 +40,8 @@ void GameApp::ApplyCommandLineOption(const std::string& name, const std::string&
         ZurerEzaBase::ApplyCommandLineOption(name, value);
         return;
     }
-    stateLog_.reset(std::fopen(value.c_str(), "w"));
+    // Binary: the log is compared byte for byte with the one written on another system.
+    stateLog_.reset(std::fopen(value.c_str(), "wb"));
     if (!stateLog_) {
         ShowError("Cannot write the state log " + value);
         ExitImmediately(1);
