@@ -29,6 +29,13 @@ if [ -f "$native/CMakeCache.txt" ] || [ ! -f Data/.generated ] || [ ! -f main.pa
   cmake --build "$native" --target zubbos_data -j"$jobs"
 fi
 
+# What CMake found in another set of libraries stays in its cache (pkg-config's answers,
+# GoogleTest's package): a build configured against another set starts afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qxF "ZUBBOS_WIN_DEPS:PATH=$prefix" "$build/CMakeCache.txt"; then
+  echo "build-windows: the libraries are now $prefix: configuring $build afresh"
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+
 launcher=()
 command -v ccache >/dev/null &&
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

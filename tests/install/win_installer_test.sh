@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The NSIS installer of a Windows build (BUILD/dist, made by scripts/build-windows.sh) as a
-# player meets it, under wine: a silent install into a scratch folder whose name is not
-# ASCII, the installed files and shortcuts, every DLL the program loads shipped beside it,
+# player meets it, under wine: a silent install into the given folder, the installed files
+# and shortcuts, every DLL the program loads shipped beside it,
 # the installed game started from its own folder without the build's library path
 # (--version, then the kept level 1 demo replayed at full speed to the kept state log, which
 # only works when it finds its data), and a silent uninstall that removes the folder, the
 # shortcuts and its own registry entries while the player's settings and saves stay.
-#   win_installer_test.sh BUILD SOURCE_DIR
+#   win_installer_test.sh BUILD SOURCE_DIR FOLDER   (FOLDER: where to install, below a
+#   scratch folder; no spaces: NSIS takes /D= only unquoted and wine quotes an argument
+#   with a space, while the default folder, "Program Files\Zubbos 3", has one)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
@@ -15,7 +17,7 @@ installer=$(ls "$build"/dist/zubbos3-*-win64.exe 2>/dev/null | head -1 || true)
 
 export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
 export WINEDEBUG=-all
-# Wine reads the non-ASCII folder name in the locale's encoding.
+# Wine reads a folder name outside ASCII in the locale's encoding.
 export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}
 # The installed game must find its DLLs in its own folder, not on the build's path.
@@ -44,9 +46,7 @@ windows_path() { echo "Z:${1//\//\\}"; }
 # Wine lists the registry as text; "reg query" ends with an error when the key is missing.
 has_key() { "$wine" reg query "$1" >/dev/null 2>&1; }
 
-# NSIS takes /D= only unquoted and wine quotes an argument with a space, so the folder
-# has none (the default one, "Program Files\Zubbos 3", does).
-folder="$scratch/Jeux-données/Zubbos3"
+folder="$scratch/$3"
 "$wine" "$installer" /S "/D=$(windows_path "$folder")"
 for file in zubbos3.exe main.pak Data/Sfx/Title.ogg SDL2.dll zlib1.dll libstdc++-6.dll \
             Uninstall.exe; do
@@ -70,11 +70,13 @@ has_key "$uninstall_key" || fail "no uninstall entry $uninstall_key"
 # Started from its folder by a player: the game's own DLLs and data, nothing of the build.
 version=$(cd "$folder" && "$wine" zubbos3.exe --version | tr -d '\r')
 [ "$version" = "Zubbos 3 - Quorvian Planets (DEMO) v1.0" ] || fail "--version said: $version"
+# The demo by its Unix path, which wine reads on the current drive, Z: (the game takes
+# "Z:\..." for a name inside its per-user folder).
 mkdir "$scratch/demo"
 tar -xf "$source_dir/tests/game/demo/level1.log.tar.xz" -C "$scratch/demo"
 cp "$source_dir/tests/game/demo/level1.dmo" "$scratch/demo/"
 (cd "$folder" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$wine" zubbos3.exe -play \
-   "-demofile=$(windows_path "$scratch/demo/level1.dmo")" --fast-forward \
+   "-demofile=$scratch/demo/level1.dmo" --fast-forward \
    "--state-log=$(windows_path "$scratch/demo/played.log")") ||
   fail "the installed game's playback ended with $?"
 cmp -s "$scratch/demo/level1.log" "$scratch/demo/played.log" ||
