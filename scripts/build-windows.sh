@@ -4,11 +4,13 @@
 # scripts/build-windows-deps.sh), makes the game data with the build machine's own tools
 # when it is missing, then builds the game, the tools and the tests for Windows and packs
 # the portable zip and the NSIS installer.
-#   scripts/build-windows.sh [BUILD_DIR]      (default build-win)
-# Leaves BUILD_DIR/game/zubbos3.exe, BUILD_DIR/tools/*/zubbos-*.exe and BUILD_DIR/dist/.
+#   scripts/build-windows.sh [BUILD_DIR [TARGET...]]      (default build-win)
+# Leaves BUILD_DIR/game/zubbos3.exe, BUILD_DIR/tools/*/zubbos-*.exe and BUILD_DIR/dist/;
+# given targets, builds only those and packs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-win}
+targets=("${@:2}")
 jobs=${ZUBBOS_JOBS:-2}
 started=$(date +%s)
 
@@ -42,6 +44,11 @@ command -v ccache >/dev/null &&
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DZUBBOS_WIN_DEPS="$prefix" \
   -DZUBBOS_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+if [ ${#targets[@]} -gt 0 ]; then
+  nice -n 10 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+  echo "build-windows: built ${targets[*]} in $(($(date +%s) - started)) s"
+  exit 0
+fi
 nice -n 10 cmake --build "$build" -j"$jobs"
 (cd "$build" && cpack -B dist >/dev/null)
 rm -rf "$build/dist/_CPack_Packages"

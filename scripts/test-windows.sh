@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the test suite of a Windows build (scripts/build-windows.sh) under wine, on the X
 # display in DISPLAY, which the window tests use (scripts/test.sh gives it an Xvfb of its own):
-#   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/test-windows.sh [BUILD_DIR]
+#   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/test-windows.sh [BUILD_DIR [CTEST_ARG...]]
 # Wine is made quick and quiet once for the whole run: a fresh prefix of the run's own
 # (BUILD_DIR/wineprefix, made once with wineboot and reused by every test), one wineserver
 # kept alive from the first test to the last and ended with the run, WINEDEBUG=-all.
@@ -55,5 +55,5 @@ left_out=(
 left_out_pattern=$(IFS='|'; echo "${left_out[*]}")
 # One test at a time: what the Linux tests keep apart with a folder of their own (the
 # single-instance lock, the settings, the per-user folder) is one per Windows session.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -E "$left_out_pattern"
+ctest --test-dir "$build" --output-on-failure --timeout 300 -E "$left_out_pattern" "${@:2}"
 echo "test-windows: the Windows suite ran in $(($(date +%s) - started)) s"
