@@ -314,13 +314,39 @@ void Window::Restore() {
     SDL_RestoreWindow(impl_->window.get());
 }
 
+namespace {
+
+// The window manager's frame above and left of the client area (0 without one).
+void FrameOffset(SDL_Window* window, int& left, int& top) {
+    left = 0;
+    top = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0) {
+        left = 0;
+        top = 0;
+    }
+}
+
+} // namespace
+
 void Window::GetPosition(int& x, int& y) const {
+    // SDL tells where the client area is, but a new window is placed by its outer corner
+    // (the window manager puts its frame there): keeping the client's place would move
+    // the window down and right by the frame on every start.
     SDL_GetWindowPosition(impl_->window.get(), &x, &y);
+    if (DisplayGone()) return;
+    int left = 0;
+    int top = 0;
+    FrameOffset(impl_->window.get(), left, top);
+    x -= left;
+    y -= top;
 }
 
 void Window::SetPosition(int x, int y) {
     if (DisplayGone()) return;
-    SDL_SetWindowPosition(impl_->window.get(), x, y);
+    int left = 0;
+    int top = 0;
+    FrameOffset(impl_->window.get(), left, top);
+    SDL_SetWindowPosition(impl_->window.get(), x + left, y + top);
 }
 
 void Window::GetOutputSize(int& width, int& height) const {

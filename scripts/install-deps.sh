@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libdw-dev
   doxygen
-  xvfb xauth xdotool xdg-utils
+  xvfb xauth xdotool xdg-utils x11-utils openbox
 )
 if [ "${1:-}" = --windows ]; then
   packages+=(
