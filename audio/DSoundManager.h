@@ -23,8 +23,7 @@ class DSoundInstance;
 
 class DSoundManager final : public SoundManager {
   public:
-    // appDataFolder ends in '/' (or is empty: the cache then sits under the working
-    // folder). Plays on the shared device mixer.
+    // appDataFolder ends in '/' (or is empty: nothing is cached). Plays on the shared device mixer.
     explicit DSoundManager(std::string appDataFolder);
     // Plays on the given mixer (null: no output); tickMs is the millisecond clock of the
     // channel sweep (SDL_GetTicks64 when empty).

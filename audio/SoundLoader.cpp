@@ -34,6 +34,8 @@ void WriteCache(const std::string& cacheFileName, const PcmSound& sound,
 } // namespace
 
 std::string SoundCacheFileName(const std::string& appDataFolder, const std::string& name) {
+    // Without a per-user folder nothing is cached: never beside the game's own data.
+    if (appDataFolder.empty()) return "";
     const bool relative = name.size() > 2 && name[0] != '\\' && name[0] != '/' && name[1] != ':';
     return relative ? appDataFolder + "cached/" + name + ".wav" : "";
 }

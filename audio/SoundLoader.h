@@ -13,7 +13,7 @@
 namespace Quilo {
 
 // The cache file of a relative sound name under the application-data folder (which ends
-// in '/', or is empty); "" for absolute names, which are not cached.
+// in '/'); "" for absolute names and without that folder: neither is cached.
 std::string SoundCacheFileName(const std::string& appDataFolder, const std::string& name);
 
 // cacheFileName "" skips the cache.

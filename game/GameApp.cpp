@@ -7,6 +7,8 @@
 
 #include "graphics/ImageFont.h"
 
+#include <filesystem>
+
 GameApp::GameApp(Quilo::Clock& clock) : ZurerEzaBase(clock) {
     productName = "Zubbos 3 - Quorvian Planets (DEMO)";
     productVersion = "v1.0";
@@ -40,10 +42,18 @@ void GameApp::ApplyCommandLineOption(const std::string& name, const std::string&
         ZurerEzaBase::ApplyCommandLineOption(name, value);
         return;
     }
+    // Named from where the game was started, before it changes to its data folder.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(value, error);
+    stateLogPath_ = error ? value : absolute.string();
+}
+
+void GameApp::OnInitFinished() {
+    if (stateLogPath_.empty()) return;
     // Binary: the log is compared byte for byte with the one written on another system.
-    stateLog_.reset(std::fopen(value.c_str(), "wb"));
+    stateLog_.reset(std::fopen(stateLogPath_.c_str(), "wb"));
     if (!stateLog_) {
-        ShowError("Cannot write the state log " + value);
+        ShowError("Cannot write the state log " + stateLogPath_);
         ExitImmediately(1);
     }
     // Whole lines as they are written, so that a script can follow the run as it goes.

@@ -26,8 +26,10 @@ class GameApp : public Quilo::ZurerEzaBase {
     // Creates the board covering the game area, gives it the focus and loads the fonts;
     // nothing once a shut-down has begun.
     void OnLoadingFinished() override;
-    // "--state-log=FILE": one JSON line of the game state per update goes to FILE.
+    // "--state-log=FILE": one JSON line of the game state per update goes to FILE, opened
+    // (emptied) only once the start went through (OnInitFinished).
     void ApplyCommandLineOption(const std::string& name, const std::string& value) override;
+    void OnInitFinished() override;
     std::string CommandLineHelp() const override;
     void OnUpdateDone() override;
 
@@ -39,5 +41,6 @@ class GameApp : public Quilo::ZurerEzaBase {
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
+    std::string stateLogPath_;
     std::unique_ptr<std::FILE, FileCloser> stateLog_;
 };

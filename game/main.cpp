@@ -5,16 +5,20 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <algorithm>
+
 int main(int argc, char** argv) {
     // First, so that a crash anywhere, start-up included, leaves its report.
     Quilo::InstallCrashReporter();
     // A crashed run starts the program again only to show its report.
     if (const int code = Quilo::ShowCrashWindowIfAsked(argc, argv); code >= 0) return code;
     GameApp app;
+    // Taken as the system passed them: a value may hold "=", quotes or blanks.
+    app.SetArguments({argv + std::min(argc, 1), argv + argc});
     // Started from another folder, the game looks for its data beside the program, then
     // where an install put it (relative to the program, so a moved install still works),
     // then in the tree it was built in.
-    const std::string programFolder = Quilo::ProgramFolder();
+    const std::string programFolder = Quilo::ProgramFolder(argc > 0 ? argv[0] : nullptr);
     app.dataFolders = {programFolder,
                        programFolder.empty() ? "" : programFolder + "/" ZUBBOS_DATA_FROM_PROGRAM,
                        ZUBBOS_INSTALLED_DATA_DIR, ZUBBOS_BUILT_DATA_DIR};

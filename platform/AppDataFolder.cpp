@@ -2,33 +2,31 @@
 
 #include "platform/PrivateFolders.h"
 
-#include <SDL.h>
-
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace Quilo {
 
+std::string AppDataFolderPath(const std::string& company, const std::string& product) {
+    const std::string dataHome = XdgBaseFolder("XDG_DATA_HOME", "/.local/share");
+    if (dataHome.empty()) return "";
+    std::string folder = dataHome;
+    if (!company.empty()) folder += "/" + company;
+    return folder + "/" + product + "/";
+}
+
 std::string AppDataFolder(const std::string& company, const std::string& product) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        std::filesystem::path folder(xdg);
-        if (!company.empty()) folder /= company;
-        folder /= product;
-        if (MakePrivateFolders(folder.string())) return folder.string() + "/";
-        SDL_Log("Cannot create %s: %s", folder.c_str(), std::strerror(errno));
+    const std::string folder = AppDataFolderPath(company, product);
+    if (folder.empty()) {
+        std::fprintf(stderr, "No folder for per-user files: neither XDG_DATA_HOME nor a home "
+                             "folder is known\n");
         return "";
     }
-    char* pref = SDL_GetPrefPath(company.empty() ? nullptr : company.c_str(), product.c_str());
-    if (pref == nullptr) {
-        SDL_Log("No application-data folder: %s", SDL_GetError());
-        return "";
-    }
-    std::string folder(pref);
-    SDL_free(pref);
-    return folder;
+    if (MakePrivateFolders(folder.substr(0, folder.size() - 1))) return folder;
+    std::fprintf(stderr, "Cannot make the folder for per-user files %s: %s\n", folder.c_str(),
+                 std::strerror(errno));
+    return "";
 }
 
 } // namespace Quilo

@@ -1,8 +1,12 @@
 #include "platform/PrivateFolders.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 namespace Quilo {
 
@@ -19,6 +23,25 @@ bool MakePrivateFolders(const std::string& folder) {
     if (S_ISDIR(info.st_mode)) return true;
     errno = ENOTDIR;
     return false;
+}
+
+std::string UserHomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    // Started without HOME (a service, `env -i`): the account still has a home.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_dir || found->pw_dir[0] != '/')
+        return "";
+    return found->pw_dir;
+}
+
+std::string XdgBaseFolder(const char* variable, const char* fallbackUnderHome) {
+    if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
+    const std::string home = UserHomeFolder();
+    return home.empty() ? "" : home + fallbackUnderHome;
 }
 
 } // namespace Quilo

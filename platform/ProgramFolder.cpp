@@ -5,10 +5,16 @@
 
 namespace Quilo {
 
-std::string ProgramFolder() {
+std::string ProgramFolder(const char* startedAs) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : program.parent_path().string();
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error) return program.parent_path().string();
+    // A bare name was found on PATH: it says nothing about where the file is.
+    const std::string path = startedAs ? startedAs : "";
+    if (path.find('/') == std::string::npos) return "";
+    const fs::path resolved = fs::canonical(path, error);
+    return error ? std::string() : resolved.parent_path().string();
 }
 
 } // namespace Quilo

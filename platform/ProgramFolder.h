@@ -1,11 +1,13 @@
 // The folder the running program's file lives in, for finding what was installed or
-// built beside it. Empty when the system does not say (no /proc).
+// built beside it.
 #pragma once
 
 #include <string>
 
 namespace Quilo {
 
-std::string ProgramFolder();
+// Asks the system first; where it does not say (no /proc), the program's path as it was
+// started (argv[0]) when that names a file. Empty when neither tells.
+std::string ProgramFolder(const char* startedAs = nullptr);
 
 } // namespace Quilo

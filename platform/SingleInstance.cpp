@@ -90,17 +90,19 @@ SingleInstance::~SingleInstance() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-void SingleInstance::NotifyFirst() const {
-    if (first_ || lockFd_ < 0) return;
+bool SingleInstance::NotifyFirst() const {
+    if (first_ || lockFd_ < 0) return false;
     sockaddr_un address;
-    if (!SocketAddress(socketPath_, address)) return;
+    if (!SocketAddress(socketPath_, address)) return false;
     const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
+    if (fd < 0) return false;
     const char request = 'N';
-    // Nobody listening (or a full queue) only means the request is lost.
-    [[maybe_unused]] const ssize_t sent = ::sendto(
-        fd, &request, 1, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    // A full queue means the first copy has requests it has not read yet: it comes forward.
+    const ssize_t sent = ::sendto(fd, &request, 1, MSG_NOSIGNAL,
+                                  reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const bool delivered = sent == 1 || errno == EAGAIN;
     ::close(fd);
+    return delivered;
 }
 
 bool SingleInstance::TakeNotify() {

@@ -24,8 +24,9 @@ class SingleInstance {
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     bool IsFirst() const { return first_; }
-    // From a later copy: asks the first one to come forward.
-    void NotifyFirst() const;
+    // From a later copy: asks the first one to come forward; false when the request could
+    // not be sent (nobody listening).
+    bool NotifyFirst() const;
     // In the first copy: true once a later copy asked since the last call.
     bool TakeNotify();
 

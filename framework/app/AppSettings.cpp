@@ -9,12 +9,11 @@
 #include "platform/ProgramName.h"
 #include "platform/SingleInstance.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace Quilo {
 
@@ -123,21 +122,36 @@ void ZurerEzaBase::LoadSettings() {
     }
     if (registryKey.empty()) return;
     if (!settings_.HasFile()) settings_ = SettingsStore(SettingsStore::DefaultPathFor(registryKey));
+    // Only the one running copy gets here: what a killed save left beside the file is ours.
+    if (!playingDemo) settings_.RemoveStaleTemporaryFiles();
+    // Kept in memory for the display test's cached outcome; never written during a playback.
     settings_.Load();
-    int32_t v = 0;
-    if (SettingsReadInt("MusicVolume", v)) musicVolume = v / 100.0;
-    if (SettingsReadInt("SfxVolume", v)) sfxVolume = v / 100.0;
-    if (SettingsReadInt("Muted", v)) muteCount_ = std::max(v, 0);
-    if (SettingsReadInt("ScreenMode", v)) isWindowed = v == 0;
-    if (SettingsReadInt("PreferredX", v)) preferredX = v;
-    if (SettingsReadInt("PreferredY", v)) preferredY = v;
-    if (SettingsReadInt("CustomCursors", v)) customCursors_ = v != 0;
+    // A playback runs on the recording's settings, not the player's (it must sound and
+    // behave the same on any account), and leaves the player's file as it was.
+    if (playingDemo) return;
+    // Every value is held to what the program can work with: the file is the user's to
+    // edit and may hold anything.
+    const auto readClamped = [this](const char* name, int32_t low, int32_t high) {
+        int32_t value = 0;
+        return SettingsReadInt(name, value) ? std::optional(std::clamp(value, low, high))
+                                            : std::nullopt;
+    };
+    if (const auto v = readClamped("MusicVolume", 0, 100)) musicVolume = *v / 100.0;
+    if (const auto v = readClamped("SfxVolume", 0, 100)) sfxVolume = *v / 100.0;
+    if (const auto v = readClamped("Muted", 0, 1)) muteCount_ = *v;
+    // Flags compare with 0 and need no range.
+    int32_t flag = 0;
+    if (SettingsReadInt("ScreenMode", flag)) isWindowed = flag == 0;
+    // A window far off any desktop is pulled back on screen when it is made.
+    if (const auto v = readClamped("PreferredX", -kMaxWindowPlace, kMaxWindowPlace))
+        preferredX = *v;
+    if (const auto v = readClamped("PreferredY", -kMaxWindowPlace, kMaxWindowPlace))
+        preferredY = *v;
+    if (SettingsReadInt("CustomCursors", flag)) customCursors_ = flag != 0;
     SettingsReadBool("WaitForVSync", waitForVSync);
-    if (SettingsReadInt("InProgress", v)) lastShutdownOrderly_ = v == 0;
+    if (SettingsReadInt("InProgress", flag)) lastShutdownOrderly_ = flag == 0;
     // Marks the run as in progress until SaveSettings: a crash leaves it set.
-    // A later copy of the game must not mark the running copy's settings.
-    const bool laterCopy = instanceLock_ && !instanceLock_->IsFirst();
-    if (!screenSaverMode && !laterCopy) {
+    if (!screenSaverMode) {
         SettingsWriteInt("InProgress", 1);
         FlushSettings();
     }
@@ -165,29 +179,22 @@ bool ZurerEzaBase::FlushSettings() {
     return settings_.Flush();
 }
 
+void ZurerEzaBase::SetArguments(std::vector<std::string> arguments) {
+    arguments_ = std::move(arguments);
+}
+
 void ZurerEzaBase::ReadCommandLine() {
     commandLineParsed_ = true;
-    // The OS keeps our arguments NUL-separated; the first is the program itself.
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t programEnd = raw.find('\0');
-    if (programEnd == std::string::npos) return;
-    std::string text;
-    size_t start = programEnd + 1;
-    while (start < raw.size()) {
-        size_t end = raw.find('\0', start);
-        if (end == std::string::npos) end = raw.size();
-        const std::string argument = raw.substr(start, end - start);
-        if (!text.empty()) text += ' ';
-        // Arguments with blanks are quoted so that the parser keeps them whole.
-        if (argument.find(' ') != std::string::npos) {
-            text += '"' + argument + '"';
+    // Each argument as the system passed it: the name up to the first "=", the value all
+    // the rest ("=" and quotes included).
+    for (const std::string& argument : arguments_) {
+        const size_t equals = argument.find('=');
+        if (equals == std::string::npos) {
+            ApplyCommandLineOption(argument, "");
         } else {
-            text += argument;
+            ApplyCommandLineOption(argument.substr(0, equals), argument.substr(equals + 1));
         }
-        start = end + 1;
     }
-    if (!text.empty()) ParseCommandLine(text);
 }
 
 void ZurerEzaBase::ParseCommandLine(const std::string& text) {

@@ -8,10 +8,22 @@ namespace Quilo {
 
 namespace fs = std::filesystem;
 
-bool HoldsGameData(const std::string& folder) {
+std::string MissingGameData(const std::string& folder) {
     std::error_code error;
     const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
-    return fs::is_regular_file(base / "main.pak", error) || fs::is_directory(base / "Data", error);
+    const bool pictures = fs::is_regular_file(base / "main.pak", error) ||
+                          (fs::is_directory(base / "Data/Gfx", error) &&
+                           fs::is_directory(base / "Data/fonts", error));
+    const bool sounds = fs::is_directory(base / "Data/Sfx", error);
+    if (pictures && sounds) return "";
+    std::string missing;
+    if (!pictures) missing = "main.pak (or the folders Data/Gfx and Data/fonts)";
+    if (!sounds) missing += std::string(missing.empty() ? "" : " and ") + "the folder Data/Sfx";
+    return missing + (pictures || sounds ? " is missing" : " are missing");
+}
+
+bool HoldsGameData(const std::string& folder) {
+    return MissingGameData(folder).empty();
 }
 
 DataFolderSearch FindDataFolder(const std::vector<std::string>& candidates) {
@@ -37,7 +49,7 @@ DataFolderSearch FindDataFolder(const std::vector<std::string>& candidates) {
 }
 
 std::string DescribeMissingData(const DataFolderSearch& search) {
-    std::string text = "Cannot find the game data (main.pak or the Data folder). Looked in:";
+    std::string text = "Cannot find the game data (main.pak and the folder Data/Sfx). Looked in:";
     for (const std::string& folder : search.lookedIn)
         text += "\n  " + folder;
     return text;

@@ -9,7 +9,10 @@
 
 namespace Quilo {
 
-// True when folder holds the game data: the archive "main.pak" or a "Data" folder.
+// What of the game data `folder` lacks, in words for a message; "" when it holds it all:
+// the pictures and fonts (the archive "main.pak", or the folders "Data/Gfx" and
+// "Data/fonts") and the sounds ("Data/Sfx", always loose).
+std::string MissingGameData(const std::string& folder);
 bool HoldsGameData(const std::string& folder);
 // What FindDataFolder found: where the data is, and every place looked in.
 struct DataFolderSearch {

@@ -333,6 +333,7 @@ void ZurerEzaBase::Present() {
         // The 3-D device failed: software drawing takes over at once.
         std::fprintf(stderr, "3-D drawing failed (%s); drawing in software\n",
                      display_->GetLastError().c_str());
+        Note3DDrawingFailure(display_->GetLastError());
         SetHardwareAcceleration(false, true);
         return;
     }

@@ -5,8 +5,10 @@
 #include "platform/RegularFile.h"
 #include "platform/SystemSettings.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -35,19 +37,59 @@ bool CreateParentFolders(const std::string& filePath) {
            MakePrivateFolders(filePath.substr(0, slash));
 }
 
+namespace fs = std::filesystem;
+
+// Where Flush writes: the file itself or, when it is a symbolic link, what the link (or
+// chain of links) leads to, so that the link stays the user's. "" with `why` when that
+// is not a regular file.
+std::string WriteTarget(const std::string& filePath, std::string& why) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(filePath, error))) return filePath;
+    const fs::path target = fs::weakly_canonical(filePath, error);
+    if (error) {
+        why = error.message();
+        return "";
+    }
+    const fs::file_status status = fs::status(target, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        why = "it links to " + target.string() + ", which is not a regular file";
+        return "";
+    }
+    return target.string();
+}
+
+// "<name>.XXXXXX": the temporary names AtomicFile gives files written beside `name`.
+bool IsTemporaryOf(const std::string& candidate, const std::string& name) {
+    if (candidate.size() != name.size() + 7 || candidate.compare(0, name.size(), name) != 0 ||
+        candidate[name.size()] != '.') {
+        return false;
+    }
+    for (size_t i = name.size() + 1; i < candidate.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(candidate[i]))) return false;
+    }
+    return true;
+}
+
+void RemoveTemporariesBeside(const fs::path& file) {
+    std::error_code error;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string name = file.filename().string();
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        std::error_code ignored;
+        if (IsTemporaryOf(entry.path().filename().string(), name) &&
+            entry.is_regular_file(ignored) && !entry.is_symlink(ignored)) {
+            fs::remove(entry.path(), ignored);
+        }
+    }
+}
+
 } // namespace
 
 std::string SettingsStore::DefaultPathFor(const std::string& registryKey) {
     if (registryKey.empty()) return {};
     if (std::string system = SystemSettingsLocation(registryKey); !system.empty()) return system;
-    std::string folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-        folder = config;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        folder = std::string(home) + "/.config";
-    } else {
-        return {};
-    }
+    const std::string folder = XdgBaseFolder("XDG_CONFIG_HOME", "/.config");
+    if (folder.empty()) return {};
     // "Company\\Product" becomes "Company.Product.ini": one file, no folders to create.
     std::string fileName;
     for (char ch : registryKey) {
@@ -108,12 +150,29 @@ bool SettingsStore::Flush() const {
             if (text.find('\n') == std::string::npos) out << name << "=s:" << text << '\n';
         }
     }
-    if (!CreateParentFolders(filePath_)) return false;
-    AtomicFile file(filePath_);
+    std::string why;
+    const std::string target = WriteTarget(filePath_, why);
+    if (target.empty()) {
+        std::fprintf(stderr, "Not writing the settings file %s: %s\n", filePath_.c_str(),
+                     why.c_str());
+        return false;
+    }
+    if (!CreateParentFolders(target)) return false;
+    AtomicFile file(target);
     if (!file.Stream()) return false;
     const std::string content = out.str();
     return std::fwrite(content.data(), 1, content.size(), file.Stream()) == content.size() &&
            file.Commit();
+}
+
+void SettingsStore::RemoveStaleTemporaryFiles() const {
+    if (filePath_.empty()) return;
+    RemoveTemporariesBeside(filePath_);
+    std::string why;
+    if (const std::string target = WriteTarget(filePath_, why);
+        !target.empty() && target != filePath_) {
+        RemoveTemporariesBeside(target);
+    }
 }
 
 std::optional<int32_t> SettingsStore::ReadInt(const std::string& name) const {

@@ -33,6 +33,9 @@ class SettingsStore {
     bool HasFile() const { return !filePath_.empty(); }
     bool Load();
     bool Flush() const;
+    // Removes the temporary files a killed Flush left beside the file (and beside its
+    // target when it is a link). Only for the one copy of the program that owns the file.
+    void RemoveStaleTemporaryFiles() const;
 
     std::optional<int32_t> ReadInt(const std::string& name) const;
     std::optional<bool> ReadBool(const std::string& name) const;

@@ -79,9 +79,15 @@ void ZurerEzaBase::ShowError(const std::string& text) {
 }
 
 void ZurerEzaBase::LogScreenSaverError(const std::string& text) {
-    if (!screenSaverLog_)
-        screenSaverLog_ =
-            std::make_unique<ScreenSaverLog>(AppDataFolder(fullCompanyName, productName));
+    if (!screenSaverLog_) {
+        // Without a per-user folder the text goes to standard error instead.
+        const std::string folder = AppDataFolder(fullCompanyName, productName);
+        if (folder.empty()) {
+            std::fprintf(stderr, "%s\n", text.c_str());
+            return;
+        }
+        screenSaverLog_ = std::make_unique<ScreenSaverLog>(folder);
+    }
     screenSaverLog_->Append(text, LocalTimeOfDay(), clock_.Ticks());
 }
 

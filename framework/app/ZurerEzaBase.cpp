@@ -25,15 +25,18 @@
 #include "platform/CloseSignals.h"
 #include "platform/CrashSignals.h"
 #include "platform/RegularFile.h"
+#include "platform/ResourceLimits.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 
@@ -96,24 +99,21 @@ void ZurerEzaBase::Init() {
     mainThread_ = std::this_thread::get_id();
     mainThreadId_ = CurrentThreadId();
     BeforeInit();
-    // Taken before anything is written: a second copy leaves the running copy's settings
-    // alone (LoadSettings asks), and hands over once the command line is known.
-    instanceLock_ = std::make_unique<SingleInstance>(productName + "Mutex");
-    LoadSettings();
-    appDataFolder_ = AppDataFolder(fullCompanyName, productName);
-    SetCrashReportFolder(appDataFolder_);
+    // Nothing is written before the command line proved good and this copy is the one
+    // that runs: help, a bad option, a refused demo or a handover leave every file as it
+    // was. So the per-user folder is only named here and made further down.
+    appDataFolder_ = AppDataFolderPath(fullCompanyName, productName);
     demoFileName = InAppDataFolder(demoPrefix + ".dmo");
     if (!commandLineParsed_) ReadCommandLine();
     if (screenSaverMode) singleInstance = false;
-    if (!changeDirTarget.empty() && !VetoChangeDirectory(changeDirTarget)) {
-        if (chdir(changeDirTarget.c_str()) != 0) {
-            ShowError("Cannot change to the folder " + changeDirTarget);
-        }
-    } else if (changeDirTarget.empty()) {
-        GoToDataFolder();
+    if (std::string problem; !EnsureOpenFileLimit(kOpenFilesNeeded, problem)) {
+        ShowError(problem);
+        ExitImmediately(1);
     }
-    MountResources();
+    instanceLock_ = std::make_unique<SingleInstance>(productName + "Mutex");
     if (!instanceLock_->IsFirst()) OnAlreadyRunning();
+    EnterWorkingFolder();
+    MountResources();
     loadTick_ = clock_.Ticks();
     loadTime_ = int64_t(std::time(nullptr));
     if (playingDemo) {
@@ -125,6 +125,9 @@ void ZurerEzaBase::Init() {
         // A playback always runs in a window.
         isWindowed = true;
     }
+    LoadSettings();
+    if (!appDataFolder_.empty()) appDataFolder_ = AppDataFolder(fullCompanyName, productName);
+    SetCrashReportFolder(appDataFolder_);
     if (recordingDemo) {
         // Refused now rather than after a whole run that could not be kept.
         if (const std::string error = StartDemoRecording(); !error.empty()) {
@@ -162,10 +165,25 @@ void ZurerEzaBase::Init() {
     initialized_ = true;
 }
 
-void ZurerEzaBase::GoToDataFolder() {
+void ZurerEzaBase::EnterWorkingFolder() {
+    if (changeDirTarget.empty()) {
+        if (dataFolders.empty()) return;
+        if (const std::string error = EnterDataFolder(dataFolders); !error.empty()) {
+            ShowError(error);
+            ExitImmediately(1);
+        }
+        return;
+    }
+    if (VetoChangeDirectory(changeDirTarget)) return;
+    if (chdir(changeDirTarget.c_str()) != 0) {
+        ShowError("Cannot change to the folder " + changeDirTarget + ": " + std::strerror(errno));
+        ExitImmediately(1);
+    }
+    // An application that knows where its data may be also knows what it looks like: a
+    // folder without it ends the start as a missing install does.
     if (dataFolders.empty()) return;
-    if (const std::string error = EnterDataFolder(dataFolders); !error.empty()) {
-        ShowError(error);
+    if (const std::string missing = MissingGameData("."); !missing.empty()) {
+        ShowError("The folder " + changeDirTarget + " does not hold the game data: " + missing);
         ExitImmediately(1);
     }
 }
@@ -183,7 +201,13 @@ void ZurerEzaBase::MountResources() {
 
 void ZurerEzaBase::OnAlreadyRunning() {
     if (!singleInstance) return;
-    instanceLock_->NotifyFirst();
+    // Whoever started this copy sees why no second window opened.
+    if (instanceLock_->NotifyFirst()) {
+        std::printf("%s is already running: its window was brought to the front.\n", title.c_str());
+    } else {
+        std::printf("%s is already running, but it could not be asked to come to the front.\n",
+                    title.c_str());
+    }
     ExitImmediately(0);
 }
 
@@ -469,6 +493,14 @@ void ZurerEzaBase::SetMusicInterface(std::unique_ptr<MusicInterface> music) {
 void ZurerEzaBase::SetSoundManager(std::unique_ptr<SoundManager> sounds) {
     soundManager_ = std::move(sounds);
     SetEffectsLevel(sfxVolume);
+}
+
+double ZurerEzaBase::ReadMixerVolume() {
+    return soundManager_ ? soundManager_->ReadMixerVolume() : 0.0;
+}
+
+void ZurerEzaBase::WriteMixerVolume(double volume) {
+    if (soundManager_) soundManager_->WriteMixerVolume(volume);
 }
 
 void ZurerEzaBase::PlayEffect(int id, int pan) {

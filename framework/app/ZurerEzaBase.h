@@ -178,8 +178,11 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // --- Settings and command line ---
     virtual void LoadSettings();
     virtual void SaveSettings();
-    // Applies the process's own arguments (read from the OS); an unknown option is
-    // reported and ends the program with code 0.
+    // The program's arguments exactly as main() received them (without the program's
+    // name); ReadCommandLine applies them.
+    void SetArguments(std::vector<std::string> arguments);
+    // Applies the arguments given to SetArguments, each split at its first "=" into name
+    // and value; an unknown option is reported and ends the program (kExitBadCommandLine).
     virtual void ReadCommandLine();
     virtual void ParseCommandLine(const std::string& text);
     virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
@@ -194,6 +197,14 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     static constexpr int kExitBadCommandLine = 2;
     // Exit code of a playback refused for its demo file.
     static constexpr int kExitBadDemoFile = 1;
+    // Open files the program needs at once (window system, sound, archive, songs,
+    // settings, lock); fewer allowed ends the start with a message.
+    static constexpr int kOpenFilesNeeded = 64;
+    // How far off the desktop origin a remembered window place is taken (either way).
+    static constexpr int32_t kMaxWindowPlace = 1 << 16;
+    // Whether the run before this one ended by saving its settings (false after a crash
+    // or a kill); known once LoadSettings ran.
+    bool LastShutdownOrderly() const { return lastShutdownOrderly_; }
     // The settings primitives: everything the application keeps goes through them, so
     // that a recording keeps each result and a playback answers from the demo without
     // touching the store. Reads fail when the value is missing or of another type.
@@ -228,6 +239,10 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     Image* GetCursorImage() const { return cursorImage_; }
 
     // --- Sound ---
+    // The output's master volume (a fraction), shared by effects and music; 0.0 and
+    // nothing written without a sound manager.
+    virtual double ReadMixerVolume();
+    virtual void WriteMixerVolume(double volume);
     virtual void PlayEffect(int id, int pan);
     virtual void PlayEffect(int id);
     virtual double GetMusicLevel() const { return musicVolume; }
@@ -265,6 +280,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // The 3-D capability test on the window's device, its outcome cached in the settings
     // under "Test3D" (framework/app/AppTest3D.cpp); true when acceleration may be used.
     bool Test3D(std::string& failureReason, std::string& warning);
+    // The 3-D device failed while drawing: kept as "Test3D\\RuntimeError", so that the
+    // next start does not switch acceleration on again by itself.
+    void Note3DDrawingFailure(const std::string& error);
     DDInterface* GetDisplay() const { return display_.get(); }
     Window* GetWindow() const { return window_.get(); }
 
@@ -512,9 +530,10 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     void AccumulatePendingTime(uint32_t now);
     void WriteRunStatistics(uint32_t startTick) const;
     void JoinLoadingThread();
-    // Changes to the first of dataFolders holding the data when the working folder has
-    // none; ends the program with a message naming every place looked in when none does.
-    void GoToDataFolder();
+    // Changes to the "-changedir" target, or else to the first of dataFolders holding the
+    // data when the working folder has none; ends the program with a message naming what
+    // is missing (or every place looked in) when the data is not there.
+    void EnterWorkingFolder();
     void MountResources();
     void DropUnusedSharedImages();
 
@@ -531,6 +550,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     std::unique_ptr<CloseSignals> closeSignals_;
     std::unique_ptr<SingleInstance> instanceLock_;
     bool initStarted_ = false;
+    std::vector<std::string> arguments_;
     SettingsStore settings_;
     std::map<std::string, std::string> strings_;
     std::deque<WindowMessage> messageQueue_;

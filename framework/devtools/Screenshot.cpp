@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <set>
 
 namespace Quilo {
 namespace {
@@ -52,7 +54,7 @@ MemoryImage MakeThumbnail(MemoryImage& image) {
 } // namespace
 
 int NextScreenshotNumber(const std::string& screenshotFolder) {
-    int highest = 0;
+    std::set<int> taken;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(screenshotFolder, error)) {
         const std::string name = entry.path().filename().string();
@@ -60,20 +62,40 @@ int NextScreenshotNumber(const std::string& screenshotFolder) {
             name.compare(name.size() - 4, 4, ".png") != 0) {
             continue;
         }
+        // Names whose number does not fit are not ours to count.
         int number = 0;
         const char* first = name.data() + 5;
         const char* last = name.data() + name.size() - 4;
         const auto [end, status] = std::from_chars(first, last, number);
-        if (status == std::errc() && end == last && number > highest) highest = number;
+        if (status == std::errc() && end == last && number > 0) taken.insert(number);
     }
-    return highest + 1;
+    if (taken.empty()) return 1;
+    if (*taken.rbegin() < std::numeric_limits<int>::max()) return *taken.rbegin() + 1;
+    // The numbers ran up to the top: the lowest one free instead.
+    int free = 1;
+    for (const int number : taken) {
+        if (number != free) break;
+        ++free;
+    }
+    return free;
 }
 
 std::string SaveScreenshot(const std::string& folder, MemoryImage& screen) {
+    // Without a per-user folder nothing is written (never into the game's own folder).
+    if (folder.empty()) return "";
     const std::string screenshots = folder + "_screenshots/";
     if (!MakeFolder(screenshots)) return "";
-    const std::string path =
-        screenshots + Numbered("image%d.png", NextScreenshotNumber(screenshots));
+    std::string path;
+    for (int number = NextScreenshotNumber(screenshots);; ++number) {
+        path = screenshots + Numbered("image%d.png", number);
+        // One made since the scan (or a name taken by something else) is never replaced.
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) break;
+        if (number == std::numeric_limits<int>::max()) {
+            std::fprintf(stderr, "No free screenshot number in %s\n", screenshots.c_str());
+            return "";
+        }
+    }
     if (!ImageLib::SavePng(path, PixelsOf(screen))) {
         std::fprintf(stderr, "Cannot write %s\n", path.c_str());
         return "";
@@ -82,6 +104,7 @@ std::string SaveScreenshot(const std::string& folder, MemoryImage& screen) {
 }
 
 bool DumpImages(const std::string& folder, const std::vector<DumpEntry>& images) {
+    if (folder.empty()) return false;
     const std::string dump = folder + "_dump/";
     if (!MakeFolder(dump)) return false;
     size_t totalBytes = 0;
@@ -95,14 +118,19 @@ bool DumpImages(const std::string& folder, const std::vector<DumpEntry>& images)
     bool allWritten = true;
     for (size_t i = 0; i < images.size(); ++i) {
         const DumpEntry& entry = images[i];
-        const std::string picture = Numbered("img%04d.png", int(i));
-        const std::string thumb = Numbered("thumb%04d.jpg", int(i));
-        MemoryImage thumbnail = MakeThumbnail(*entry.image);
-        allWritten = ImageLib::SavePng(dump + picture, PixelsOf(*entry.image)) && allWritten;
-        allWritten = ImageLib::SaveJpeg(dump + thumb, PixelsOf(thumbnail)) && allWritten;
         const ImageReport& r = entry.report;
-        html += "<tr><td><a href=\"" + picture + "\"><img src=\"" + thumb + "\"></a></td><td>" +
-                std::to_string(r.width) + "x" + std::to_string(r.height) + "</td><td>" +
+        if (entry.image->GetWidth() <= 0 || entry.image->GetHeight() <= 0) {
+            // No picture file can hold no pixels: listed, without a picture.
+            html += "<tr><td>(empty)</td><td>";
+        } else {
+            const std::string picture = Numbered("img%04d.png", int(i));
+            const std::string thumb = Numbered("thumb%04d.jpg", int(i));
+            MemoryImage thumbnail = MakeThumbnail(*entry.image);
+            allWritten = ImageLib::SavePng(dump + picture, PixelsOf(*entry.image)) && allWritten;
+            allWritten = ImageLib::SaveJpeg(dump + thumb, PixelsOf(thumbnail)) && allWritten;
+            html += "<tr><td><a href=\"" + picture + "\"><img src=\"" + thumb + "\"></a></td><td>";
+        }
+        html += std::to_string(r.width) + "x" + std::to_string(r.height) + "</td><td>" +
                 GroupThousands(r.bytes) + "</td><td>" + r.format + "</td><td>" + r.flags +
                 "</td></tr>\n";
     }

@@ -36,5 +36,24 @@ TEST(AppDataFolderTest, NoFolderWhereAFileStandsInTheWay) {
     EXPECT_EQ(AppDataFolder("", "Zubbos3"), "");
 }
 
+// The XDG rules: a relative XDG_DATA_HOME is ignored (it would name a folder inside
+// wherever the program runs, the game's own data folder); the home's ~/.local/share is
+// used instead. Naming the folder makes nothing.
+TEST(AppDataFolderTest, ARelativeDataHomeIsIgnored) {
+    const testing::ScratchFolder scratch;
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", "reldata", 1), 0);
+    ASSERT_EQ(::setenv("HOME", (scratch.Root() / "home").c_str(), 1), 0);
+    const std::string expected = (scratch.Root() / "home/.local/share/Zubbos3/").string();
+    EXPECT_EQ(AppDataFolderPath("", "Zubbos3"), expected);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Root() / "home"));
+    EXPECT_EQ(AppDataFolder("", "Zubbos3"), expected);
+    EXPECT_TRUE(std::filesystem::is_directory(expected));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Root() / "reldata"));
+    // Without HOME the account's home is taken: a path from the root, never a relative one.
+    ASSERT_EQ(::unsetenv("HOME"), 0);
+    const std::string fallback = AppDataFolderPath("", "Zubbos3");
+    EXPECT_TRUE(fallback.empty() || fallback[0] == '/') << fallback;
+}
+
 } // namespace
 } // namespace Quilo

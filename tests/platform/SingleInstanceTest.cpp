@@ -38,7 +38,7 @@ TEST_F(SingleInstanceTest, ALaterCopyAsksTheFirstForwardOnce) {
     EXPECT_FALSE(first.TakeNotify());
     SingleInstance later("Game");
     ASSERT_FALSE(later.IsFirst());
-    later.NotifyFirst();
+    EXPECT_TRUE(later.NotifyFirst());
     EXPECT_TRUE(first.TakeNotify());
     EXPECT_FALSE(first.TakeNotify());
 }
@@ -97,6 +97,28 @@ TEST_F(SingleInstanceTest, TheLockIsMadeOnlyWhereNobodyElseCanReach) {
     unsetenv("TMPDIR");
 }
 
+// Write access for the group alone is enough to plant a link or a lock of one's own: such
+// a runtime folder is refused like one open to everybody.
+TEST_F(SingleInstanceTest, ARuntimeFolderOthersCanWriteIntoIsNotUsed) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        fs::perms extra;
+    } cases[] = {
+        {"group", fs::perms::group_write | fs::perms::group_read | fs::perms::group_exec},
+        {"others", fs::perms::others_write | fs::perms::others_exec},
+    };
+    for (const auto& c : cases) {
+        const auto runtime = folder.Root() / c.name;
+        fs::create_directory(runtime);
+        fs::permissions(runtime, fs::perms::owner_all | c.extra);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        SingleInstance first("Game");
+        EXPECT_TRUE(SingleInstance("Game").IsFirst()) << c.name;
+        EXPECT_FALSE(fs::exists(runtime / "Game.lock")) << c.name;
+    }
+}
+
 TEST_F(SingleInstanceTest, WithoutALockFileEveryCopyRuns) {
     // Something that is not a file stands where the lock would go.
     std::filesystem::create_directory(folder.Root() / "Game.lock");
@@ -104,7 +126,7 @@ TEST_F(SingleInstanceTest, WithoutALockFileEveryCopyRuns) {
     SingleInstance second("Game");
     EXPECT_TRUE(first.IsFirst());
     EXPECT_TRUE(second.IsFirst());
-    second.NotifyFirst(); // nobody to ask: nothing happens
+    EXPECT_FALSE(second.NotifyFirst()); // nobody to ask: nothing happens
     EXPECT_FALSE(first.TakeNotify());
 }
 

@@ -145,6 +145,30 @@ TEST_F(AppAcceleration, SettingUpTheDisplayDropsCopiesInTheOldLayout) {
     EXPECT_EQ(image.GetPixels()[0], 0xFF336699u);
 }
 
+// A device that passed the test but failed while the game drew is not switched on again
+// by itself at the next start; testing afresh (another adapter or driver) clears that.
+TEST_F(AppAcceleration, ADeviceThatFailedWhileDrawingStaysOffAtTheNextStart) {
+    if (adapter.empty()) GTEST_SKIP() << "no 3-D device";
+    SettingsStore store(SettingsStore::DefaultPathFor(kKey));
+    CacheTest3D(store, adapter, true);
+    ASSERT_TRUE(store.Flush());
+    {
+        AcceleratedApp app(true);
+        ::testing::internal::CaptureStderr();
+        app.Init();
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(app.GetDisplay()->IsAccelerated());
+        app.Note3DDrawingFailure("Redraw 3D: device lost\nsecond line");
+    }
+    AcceleratedApp app(true);
+    ::testing::internal::CaptureStderr();
+    app.Init();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(app.GetDisplay()->IsAccelerated());
+    EXPECT_EQ(app.Settings().ReadString("Test3D\\RuntimeError"),
+              "Redraw 3D: device lost second line");
+}
+
 TEST_F(AppAcceleration, SwitchingAtRunTimeKeepsDrawingAndPresenting) {
     if (adapter.empty()) return;
     AcceleratedApp app(false);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,11 @@ class AppSettingsTest : public ::testing::Test {
     std::string path = (scratch.Root() / "settings-test.ini").string();
 
     void WriteFile(const std::string& content) { std::ofstream(path) << content; }
+    // Gives the app the settings key and the test's file.
+    void UseTheFile(TestApp& app) const {
+        app.registryKey = "Test\\Settings";
+        app.SetSettingsStore(SettingsStore(path));
+    }
     std::string ReadFile() const { return ReadWhole(path); }
 };
 
@@ -37,8 +43,7 @@ TEST_F(AppSettingsTest, LoadReadsTheValuesAndMarksTheRunInProgress) {
     WriteFile("MusicVolume=i:50\nSfxVolume=i:20\nScreenMode=i:2\nPreferredX=i:33\n"
               "garbage line\nPreferredY=i:notanumber\nWaitForVSync=b:1\nInProgress=i:1\n");
     TestApp app;
-    app.registryKey = "Test\\Settings";
-    app.SetSettingsStore(SettingsStore(path));
+    UseTheFile(app);
     app.LoadSettings();
     EXPECT_DOUBLE_EQ(app.musicVolume, 0.5);
     EXPECT_DOUBLE_EQ(app.sfxVolume, 0.2);
@@ -51,8 +56,7 @@ TEST_F(AppSettingsTest, LoadReadsTheValuesAndMarksTheRunInProgress) {
 
 TEST_F(AppSettingsTest, SaveTruncatesVolumesAndEndsTheRun) {
     TestApp app;
-    app.registryKey = "Test\\Settings";
-    app.SetSettingsStore(SettingsStore(path));
+    UseTheFile(app);
     app.LoadSettings();
     app.musicVolume = 0.855;
     app.isWindowed = true;
@@ -66,8 +70,7 @@ TEST_F(AppSettingsTest, SaveTruncatesVolumesAndEndsTheRun) {
 
 TEST_F(AppSettingsTest, OnlyAMuteByThePlayerIsSaved) {
     TestApp app;
-    app.registryKey = "Test\\Settings";
-    app.SetSettingsStore(SettingsStore(path));
+    UseTheFile(app);
     app.LoadSettings();
     app.Mute(true); // focus lost
     app.SaveSettings();
@@ -96,6 +99,100 @@ TEST_F(AppSettingsTest, SavingMakesAMissingConfigFolder) {
     struct stat info {};
     ASSERT_EQ(::stat((home / ".config").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// The file is the user's to edit: every value read is held to what the program can work
+// with, so that nothing later overflows or places the window out of reach.
+TEST_F(AppSettingsTest, ValuesOutOfRangeAreHeldToTheirRange) {
+    WriteFile("MusicVolume=i:-5\nSfxVolume=i:2147483647\nMuted=i:2147483647\n"
+              "PreferredX=i:-2147483648\nPreferredY=i:2147483647\nInProgress=i:-7\n");
+    TestApp app;
+    UseTheFile(app);
+    app.LoadSettings();
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.0);
+    EXPECT_DOUBLE_EQ(app.sfxVolume, 1.0);
+    EXPECT_EQ(app.preferredX, -ZurerEzaBase::kMaxWindowPlace);
+    EXPECT_EQ(app.preferredY, ZurerEzaBase::kMaxWindowPlace);
+    EXPECT_FALSE(app.LastShutdownOrderly()); // any mark left set means a run did not end
+    EXPECT_TRUE(app.IsSilenced());
+    // Muting on top of the stored mute, and ending both, counts without overflow.
+    app.Mute(false);
+    app.EndSilence(false);
+    app.EndSilence(false);
+    EXPECT_FALSE(app.IsSilenced());
+}
+
+TEST_F(AppSettingsTest, TheLastShutdownWasOrderlyUnlessARunLeftItsMark) {
+    for (const auto& [content, orderly] :
+         {std::pair{"", true}, {"InProgress=i:0\n", true}, {"InProgress=i:1\n", false}}) {
+        WriteFile(content);
+        TestApp app;
+        UseTheFile(app);
+        app.LoadSettings();
+        EXPECT_EQ(app.LastShutdownOrderly(), orderly) << content;
+    }
+}
+
+// A playback runs on the recording's settings: the player's file is neither read (a
+// stored mute would silence it) nor marked as a run in progress.
+TEST_F(AppSettingsTest, APlaybackLeavesTheSettingsAsTheyWere) {
+    const std::string content = "Muted=i:1\nMusicVolume=i:10\nInProgress=i:0\n";
+    WriteFile(content);
+    TestApp app;
+    UseTheFile(app);
+    app.playingDemo = true;
+    app.LoadSettings();
+    EXPECT_FALSE(app.IsSilenced());
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.85);
+    app.SaveSettings();
+    EXPECT_EQ(ReadFile(), content);
+}
+
+// A settings file kept elsewhere through a link (a dotfiles folder) stays a link: the
+// target is written. A link to something that is not a file is refused with a message.
+TEST_F(AppSettingsTest, ALinkedSettingsFileIsFollowed) {
+    std::filesystem::create_directory(scratch.Root() / "dotfiles");
+    const auto target = scratch.Root() / "dotfiles/real.ini";
+    std::ofstream(target) << "MusicVolume=i:40\n";
+    std::filesystem::create_symlink(target, path);
+    TestApp app;
+    UseTheFile(app);
+    app.LoadSettings();
+    EXPECT_DOUBLE_EQ(app.musicVolume, 0.4);
+    app.SaveSettings();
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_NE(ReadWhole(target.string()).find("InProgress=i:0\n"), std::string::npos);
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directory_symlink(scratch.Root() / "dotfiles", path);
+    SettingsStore store(path);
+    store.WriteInt("A", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.Flush());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a regular file"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Root() / "dotfiles"));
+}
+
+// A save killed half-way leaves its temporary file; the next start clears ours (and only
+// ours) beside the file and beside a linked file's target.
+TEST_F(AppSettingsTest, StaleTemporaryFilesOfTheSettingsAreClearedAtStart) {
+    const auto folder = scratch.Root();
+    for (const char* name :
+         {"settings-test.ini.AbC123", "settings-test.ini.zzzzzz", "settings-test.ini.keep",
+          "settings-test.ini.AbC12", "other.ini.AbC123"}) {
+        std::ofstream(folder / name) << "x";
+    }
+    TestApp app;
+    UseTheFile(app);
+    app.LoadSettings();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"other.ini.AbC123", "settings-test.ini",
+                                        "settings-test.ini.AbC12", "settings-test.ini.keep"}));
 }
 
 TEST(SettingsStore, KeepsTypesAndSurvivesAReload) {
@@ -142,12 +239,32 @@ TEST(SettingsStore, HostileFilesAroundTheSettings) {
     EXPECT_FALSE(SettingsStore("folder.ini").Load());
 }
 
+// A line break in a string would end its line early and read back as an entry of its
+// own: such a string is not written, and nothing else is lost.
+TEST(SettingsStore, AStringWithALineBreakNeverBecomesAnEntry) {
+    const testing::ScratchFolder scratch;
+    SettingsStore store("settings.ini");
+    store.WriteString("Name", "x\nInjected=i:5");
+    store.WriteInt("Kept", 3);
+    ASSERT_TRUE(store.Flush());
+    SettingsStore reloaded("settings.ini");
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.ReadInt("Injected"), std::nullopt);
+    EXPECT_EQ(reloaded.ReadString("Name"), std::nullopt);
+    EXPECT_EQ(reloaded.ReadInt("Kept"), 3);
+}
+
 TEST(SettingsStore, DefaultPathNamesOneFileAfterTheKey) {
     setenv("XDG_CONFIG_HOME", "/cfg", 1);
     EXPECT_EQ(SettingsStore::DefaultPathFor("Tolbrek\\Zubbos3"), "/cfg/Tolbrek.Zubbos3.ini");
     EXPECT_EQ(SettingsStore::DefaultPathFor("Tolbrek\\Zubbos3\\"), "/cfg/Tolbrek.Zubbos3.ini");
     EXPECT_EQ(SettingsStore::DefaultPathFor("..\\..\\x"), "/cfg/x.ini");
     EXPECT_EQ(SettingsStore::DefaultPathFor(""), "");
+    // The XDG rules: a relative base folder is invalid and ignored.
+    setenv("XDG_CONFIG_HOME", "relconf", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(SettingsStore::DefaultPathFor("Tolbrek\\Zubbos3"),
+              "/home/player/.config/Tolbrek.Zubbos3.ini");
 }
 
 TEST(CommandLine, QuotedValuesKeepTheirBlanks) {
@@ -156,6 +273,31 @@ TEST(CommandLine, QuotedValuesKeepTheirBlanks) {
     EXPECT_EQ(app.changeDirTarget, "/tmp/a folder");
     app.ParseCommandLine("-changedir=/x");
     EXPECT_EQ(app.changeDirTarget, "/x");
+}
+
+// The arguments from main() are taken as they are: only the first "=" parts name from
+// value, and quotes, blanks or an option's name inside a value stay part of it.
+TEST(CommandLine, ArgumentsAreTakenExactlyAsGiven) {
+    const struct {
+        const char* argument;
+        const char* changeDir;
+    } cases[] = {
+        {"-changedir=a=b", "a=b"},
+        {"-changedir=say \"hi\" -crash", "say \"hi\" -crash"},
+        {"-changedir=\"quoted\"", "\"quoted\""},
+        {"-changedir=", ""},
+    };
+    for (const auto& c : cases) {
+        TestApp app;
+        app.SetArguments({c.argument});
+        app.ReadCommandLine();
+        EXPECT_EQ(app.changeDirTarget, c.changeDir) << c.argument;
+    }
+    TestApp app;
+    app.SetArguments({"-demofile=/tmp/a=b \"c\".dmo", "-play"});
+    app.ReadCommandLine();
+    EXPECT_EQ(app.demoFileName, "/tmp/a=b \"c\".dmo");
+    EXPECT_TRUE(app.playingDemo);
 }
 
 TEST(CommandLineDeathTest, UnknownOptionsAndValuesEndTheProgramWithAMessage) {

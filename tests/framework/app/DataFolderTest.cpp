@@ -17,17 +17,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch folder holding: empty/, withPak/main.pak, withData/Data/, pakIsAFolder/main.pak/
+// A scratch folder holding: empty/, withPak/ (main.pak, Data/Sfx/), withData/Data/ (Gfx,
+// fonts, Sfx), pakIsAFolder/main.pak/ (and Data/Sfx), noSounds/main.pak
 class DataFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
             setenv(variable, scratch_.Root().c_str(), 1);
         fs::create_directories("empty");
-        fs::create_directories("withPak");
+        fs::create_directories("withPak/Data/Sfx");
         std::ofstream("withPak/main.pak") << "PAK";
-        fs::create_directories("withData/Data");
+        for (const char* part : {"Gfx", "fonts", "Sfx"})
+            fs::create_directories(std::string("withData/Data/") + part);
         fs::create_directories("pakIsAFolder/main.pak");
+        fs::create_directories("pakIsAFolder/Data/Sfx");
+        fs::create_directories("noSounds");
+        std::ofstream("noSounds/main.pak") << "PAK";
         fs::current_path("empty");
     }
     std::string At(const char* name) const { return (scratch_.Root() / name).string(); }
@@ -45,6 +50,7 @@ TEST_F(DataFolderTest, TheFirstFolderHoldingTheDataWins) {
         {{At("withPak"), At("withData")}, At("withPak"), 2},
         {{"", At("empty"), At("withData")}, At("withData"), 3},
         {{At("pakIsAFolder")}, "", 2},
+        {{At("noSounds"), At("withPak")}, At("withPak"), 3},
         {{At("withData") + "/sub/.."}, At("withData"), 2},
         {{}, "", 1},
     };
@@ -97,6 +103,37 @@ TEST_F(DataFolderTest, StartUpWithoutDataAnywhereEndsWithStatusOne) {
             app.Init();
         },
         ::testing::ExitedWithCode(1), "Cannot find the game data(.|\n)*/nowhere/zubbos");
+}
+
+// "-changedir" names the folder to run in: one without the game data ends the start like
+// a missing install, with one message naming what is missing there.
+TEST_F(DataFolderTest, AChangedFolderWithoutTheDataEndsWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* folder;
+        const char* message;
+    } cases[] = {
+        {"empty", "empty does not hold the game data: main.pak .*and the folder Data/Sfx are"},
+        {"noSounds", "noSounds does not hold the game data: the folder Data/Sfx is missing"},
+        {"pakIsAFolder", "pakIsAFolder does not hold the game data: main.pak .* is missing"},
+        {"nowhere", "Cannot change to the folder .*nowhere"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                DataApp app;
+                app.dataFolders = {At("withData")};
+                app.changeDirTarget = At(c.folder);
+                app.Init();
+            },
+            ::testing::ExitedWithCode(1), c.message)
+            << c.folder;
+    }
+    DataApp app;
+    app.dataFolders = {At("empty")};
+    app.changeDirTarget = At("withPak");
+    app.Init();
+    EXPECT_EQ(fs::current_path(), fs::path(At("withPak")));
 }
 
 } // namespace

@@ -192,7 +192,8 @@ TEST(ImageDump, ListsEveryImageWithFormatAndFlags) {
     EXPECT_NE(paletteReport.flags.find("Palletized"), std::string::npos);
     EXPECT_EQ(DescribeImage(plain, 16).format, "A4R4G4B4");
 
-    ASSERT_TRUE(DumpImages("", {{&plain, plainReport}, {&palettised, paletteReport}}));
+    ASSERT_TRUE(DumpImages(scratch.Root().string() + "/",
+                           {{&plain, plainReport}, {&palettised, paletteReport}}));
     for (const char* name : {"img0000.png", "thumb0000.jpg", "img0001.png", "thumb0001.jpg"})
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path("_dump") / name)) << name;
     const std::string html = ReadAll("_dump/imagelist.html");

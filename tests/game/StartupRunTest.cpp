@@ -1,0 +1,197 @@
+// The real game binary started the ways a player, a script or a hostile environment starts
+// it, checking what it says and which folders it writes: help, a bad option or a refused
+// start write nothing; the arguments arrive as given; too few open files are named; a
+// second copy hands over and leaves its output files alone; and whatever the environment
+// says, nothing is written into the folder the game's data is in.
+#include "../support/ChildProcess.h"
+#include "../support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Quilo::testing::StartProgram;
+using Quilo::testing::StopProgram;
+using Quilo::testing::WaitForProgram;
+
+const std::string kGame = ZUBBOS_BINARY_DIR "/game/zubbos3";
+
+std::string Text(const fs::path& file) {
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+// Everything under `folder`, relative to it, sorted (links are not followed).
+std::vector<std::string> Contents(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+        names.push_back(it->path().lexically_relative(folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A scratch world: the game folder (links to the built data; the game runs there), a
+// starting folder beside it, and the user's folders, all empty to begin with.
+class StartupRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"game", "start", "home", "config", "data", "runtime", "empty"})
+            fs::create_directory(root / name);
+        const fs::path built(ZUBBOS_DATA_DIR);
+        fs::create_directory_symlink(built, root / "game/Data");
+        fs::create_symlink(built.parent_path() / "main.pak", root / "game/main.pak");
+        fs::current_path(root / "game");
+    }
+
+    std::map<std::string, std::string> Environment() const {
+        return {{"SDL_VIDEODRIVER", "dummy"},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"HOME", (root / "home").string()},
+                {"XDG_CONFIG_HOME", (root / "config").string()},
+                {"XDG_DATA_HOME", (root / "data").string()},
+                {"XDG_RUNTIME_DIR", (root / "runtime").string()}};
+    }
+
+    // Runs the game (or a program starting it) to its end, at most a minute; its exit
+    // code, -1 when it did not end by itself. Its output is in `output`.
+    int Run(const std::vector<std::string>& arguments,
+            const std::map<std::string, std::string>& environment) {
+        const pid_t pid = StartProgram(arguments, environment, root / "start/output.txt");
+        const auto status = WaitForProgram(pid, std::chrono::seconds(60));
+        StopProgram(pid);
+        output = Text(root / "start/output.txt");
+        fs::remove(root / "start/output.txt");
+        return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    }
+
+    Quilo::testing::ScratchFolder scratch;
+    const fs::path root = scratch.Root();
+    std::string output;
+};
+
+const std::vector<std::string> kOnlyTheData = {"Data", "main.pak"};
+
+TEST_F(StartupRun, HelpBadUsageAndRefusedStartsWriteNothing) {
+    const std::string log = (root / "start/state.log").string();
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{kGame, "--help"}, 0, "usage: "},
+        {{kGame, "--version"}, 0, "v1.0"},
+        {{kGame, "--state-log=" + log, "-bogus"}, 2, "Invalid command line parameter: -bogus"},
+        {{kGame, "--state-log=" + log, "-play",
+          "-demofile=" + (root / "no=such \"demo\".dmo").string()},
+         1,
+         "Demo file not found: .*no=such \"demo\"\\.dmo"},
+        {{kGame, "--state-log=" + log, "-changedir=" + (root / "empty").string()},
+         1,
+         "does not hold the game data: main\\.pak .* the folder Data/Sfx are missing"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.arguments.back();
+        std::ofstream(log) << "keep";
+        EXPECT_EQ(Run(c.arguments, Environment()), c.exitCode) << name << "\n" << output;
+        EXPECT_TRUE(std::regex_search(output, std::regex(c.says))) << name << "\n" << output;
+        EXPECT_EQ(Text(log), "keep") << name;
+        for (const char* folder : {"home", "config", "data", "empty"})
+            EXPECT_EQ(Contents(root / folder), std::vector<std::string>{}) << name << " " << folder;
+        EXPECT_EQ(Contents(root / "game"), kOnlyTheData) << name;
+    }
+}
+
+// The game's own checks see the arguments exactly: a value with "=" and quotes in it, and
+// with the file descriptors it needs refused, the options still apply and the missing
+// resource is named instead of failing later in silence.
+TEST_F(StartupRun, TooFewOpenFilesAreNamedAndTheOptionsStillApply) {
+    // Eight, not fewer: the sanitizers' own runtime needs a few of them.
+    EXPECT_EQ(Run({"prlimit", "--nofile=8", kGame, "--version"}, Environment()), 0) << output;
+    EXPECT_NE(output.find("v1.0"), std::string::npos) << output;
+    EXPECT_EQ(Run({"prlimit", "--nofile=8", kGame}, Environment()), 1) << output;
+    EXPECT_NE(output.find("files may be open at once"), std::string::npos) << output;
+    EXPECT_EQ(Contents(root / "config"), std::vector<std::string>{});
+}
+
+// Started in a hostile environment the game keeps to its per-user folders, or writes
+// nothing: never into the folder its data is in (which, installed, is not the player's).
+TEST_F(StartupRun, HostileEnvironmentsNeverWriteIntoTheDataFolder) {
+    std::ofstream(root / "start/afile") << "a file, not a folder";
+    const std::string log = (root / "start/state.log").string();
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> changes;
+        const char* settingsFile; // where the settings must end up, "" for nowhere
+    } cases[] = {
+        {"relative XDG folders",
+         {{"XDG_CONFIG_HOME", "relconf"}, {"XDG_DATA_HOME", "reldata"}},
+         "home/.config/Tolbrek.Zubbos3.ini"},
+        {"XDG_DATA_HOME a file",
+         {{"XDG_DATA_HOME", (root / "start/afile").string()}},
+         "config/Tolbrek.Zubbos3.ini"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> environment = Environment();
+        for (const auto& [variable, value] : c.changes)
+            environment[variable] = value;
+        fs::remove(log);
+        const pid_t pid = StartProgram({kGame, "-record", "--state-log=" + log}, environment,
+                                       root / "start/output.txt");
+        // Running once it has logged a second of updates.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::count(std::istreambuf_iterator<char>(std::ifstream(log).rdbuf()), {}, '\n') <
+                   100 &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        kill(pid, SIGTERM);
+        const auto status = WaitForProgram(pid, std::chrono::seconds(60));
+        StopProgram(pid);
+        const std::string said = Text(root / "start/output.txt");
+        EXPECT_TRUE(status && WIFEXITED(*status))
+            << c.name << " " << (status ? *status : -1) << "\n"
+            << said;
+        EXPECT_EQ(Contents(root / "game"), kOnlyTheData) << c.name << "\n" << said;
+        EXPECT_TRUE(fs::is_regular_file(root / c.settingsFile)) << c.name << "\n" << said;
+        fs::remove_all(root / "home");
+        fs::remove_all(root / "config");
+        fs::create_directory(root / "home");
+        fs::create_directory(root / "config");
+    }
+}
+
+// A second copy brings the running one forward, says so in one line and ends; the state
+// log it was given belongs to the running copy's start and is left alone.
+TEST_F(StartupRun, ASecondCopyHandsOverAndLeavesItsOutputFilesAlone) {
+    const fs::path firstLog = root / "start/first.log";
+    const fs::path secondLog = root / "start/second.log";
+    const pid_t first = StartProgram({kGame, "--state-log=" + firstLog.string()}, Environment(),
+                                     root / "start/first.txt");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Text(firstLog).empty() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_FALSE(Text(firstLog).empty()) << Text(root / "start/first.txt");
+    std::ofstream(secondLog) << "keep";
+    EXPECT_EQ(Run({kGame, "--state-log=" + secondLog.string()}, Environment()), 0) << output;
+    EXPECT_TRUE(std::regex_search(output, std::regex("^[^\n]*is already running: its window "
+                                                     "was brought to the front\\.\n$")))
+        << output;
+    EXPECT_EQ(Text(secondLog), "keep");
+    kill(first, SIGTERM);
+    const auto status = WaitForProgram(first, std::chrono::seconds(60));
+    StopProgram(first);
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+} // namespace
