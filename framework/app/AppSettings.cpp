@@ -6,8 +6,8 @@
 #include "framework/demo/DemoFileNames.h"
 #include "framework/demo/DemoPlayer.h"
 #include "framework/demo/DemoRecorder.h"
+#include "platform/AppDataFolder.h"
 #include "platform/ProgramName.h"
-#include "platform/SingleInstance.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -267,6 +267,8 @@ void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::st
     } else if (name == "-screensaver") {
         screenSaverMode = true;
     } else if (name == "-crash") {
+        // The report goes where a real crash's would, so that folder is made now.
+        SetCrashReportFolder(AppDataFolder(fullCompanyName, productName));
         CrashOnPurpose();
     } else if (name == "-changedir") {
         changeDirTarget = value;

@@ -103,6 +103,8 @@ void ZurerEzaBase::Init() {
     // that runs: help, a bad option, a refused demo or a handover leave every file as it
     // was. So the per-user folder is only named here and made further down.
     appDataFolder_ = AppDataFolderPath(fullCompanyName, productName);
+    // A crash during start-up reports there when the folder is already there.
+    SetCrashReportFolder(appDataFolder_);
     demoFileName = InAppDataFolder(demoPrefix + ".dmo");
     if (!commandLineParsed_) ReadCommandLine();
     if (screenSaverMode) singleInstance = false;
