@@ -6,12 +6,12 @@
 #include "../support/ChildProcess.h"
 #include "../support/ScratchFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -104,7 +104,7 @@ TEST_F(StartupRun, HelpBadUsageAndRefusedStartsWriteNothing) {
         const std::string name = c.arguments.back();
         std::ofstream(log) << "keep";
         EXPECT_EQ(Run(c.arguments, Environment()), c.exitCode) << name << "\n" << output;
-        EXPECT_TRUE(std::regex_search(output, std::regex(c.says))) << name << "\n" << output;
+        EXPECT_THAT(output, testing::ContainsRegex(c.says)) << name;
         EXPECT_EQ(Text(log), "keep") << name;
         for (const char* folder : {"home", "config", "data", "empty"})
             EXPECT_EQ(Contents(root / folder), std::vector<std::string>{}) << name << " " << folder;
@@ -184,9 +184,8 @@ TEST_F(StartupRun, ASecondCopyHandsOverAndLeavesItsOutputFilesAlone) {
     ASSERT_FALSE(Text(firstLog).empty()) << Text(root / "start/first.txt");
     std::ofstream(secondLog) << "keep";
     EXPECT_EQ(Run({kGame, "--state-log=" + secondLog.string()}, Environment()), 0) << output;
-    EXPECT_TRUE(std::regex_search(output, std::regex("^[^\n]*is already running: its window "
-                                                     "was brought to the front\\.\n$")))
-        << output;
+    EXPECT_THAT(output, testing::MatchesRegex("[^\n]*is already running: its window "
+                                              "was brought to the front\\.\n"));
     EXPECT_EQ(Text(secondLog), "keep");
     kill(first, SIGTERM);
     const auto status = WaitForProgram(first, std::chrono::seconds(60));
