@@ -31,6 +31,11 @@ alignas(16) char gMainAltStack[kAltStackBytes];
 // The plain report is a few reads and one write: far less than this unless a lock held
 // by the faulting code blocks it.
 constexpr unsigned kFirstReportSeconds = 5;
+// The report itself runs on a stack of its own (see ReportAndDie): symbolising
+// and the window's start need far more than a faulting thread may have left.
+constexpr size_t kReportStackBytes = 2 * 1024 * 1024;
+// Frames taken on the faulting thread's stack, before the reporter moves off it.
+constexpr int kMaxCapturedFrames = 128;
 // Threads we can tell to stop; more than a game ever runs.
 constexpr int kMaxThreads = 256;
 constexpr size_t kMapsBytes = 256 * 1024;
@@ -43,6 +48,12 @@ std::atomic<int> gStoppedThreads{0};
 std::atomic<bool> gUnwinderReady{false};
 volatile std::sig_atomic_t gQuitRequested = 0;
 char gMaps[kMapsBytes];
+void* gReportStack = nullptr;
+void* gCapturedFrames[kMaxCapturedFrames];
+int gCapturedFrameCount = -1; // -1: nothing captured, CrashBacktrace walks the live stack
+CrashContext gReportedCrash;
+ucontext_t gReportedMachine;
+ucontext_t gReporterContext;
 
 [[noreturn]] void DieWith(int signal) {
     struct sigaction action {};
@@ -148,6 +159,34 @@ void StopOtherThreads() {
         nanosleep(&millisecond, nullptr);
 }
 
+[[noreturn]] void RunReporter() {
+    if (gReporter) gReporter(gReportedCrash);
+    DieWith(gReportedCrash.signal);
+}
+
+// The faulting thread may be on a small alternate stack a library gave it, or on what a
+// stack overflow left: the reporter gets a stack reserved for it at start-up instead, and
+// ends the process from there. Nothing goes back to the signal's frame, which a signal
+// arriving meanwhile may reuse: the stack is walked, and the fault and its registers
+// copied, before the move.
+[[noreturn]] void ReportAndDie(const CrashContext& crash) {
+    gReportedCrash = crash;
+    if (crash.machineContext) {
+        std::memcpy(&gReportedMachine, crash.machineContext, sizeof gReportedMachine);
+        gReportedCrash.machineContext = &gReportedMachine;
+    }
+    if (gReportStack && gUnwinderReady.load() && getcontext(&gReporterContext) == 0) {
+        gCapturedFrameCount = backtrace(gCapturedFrames, kMaxCapturedFrames);
+        gReporterContext.uc_stack.ss_sp = gReportStack;
+        gReporterContext.uc_stack.ss_size = kReportStackBytes;
+        gReporterContext.uc_link = nullptr;
+        makecontext(&gReporterContext, RunReporter, 0);
+        setcontext(&gReporterContext);
+        gCapturedFrameCount = -1; // the move failed: report from here
+    }
+    RunReporter();
+}
+
 void Report(const CrashContext& crash, bool sentFromOutside) {
     const uint64_t self = CurrentThreadId();
     uint64_t reporter = 0;
@@ -161,8 +200,7 @@ void Report(const CrashContext& crash, bool sentFromOutside) {
     CatchQuitAndTimeUp();
     LimitCrashWork(kFirstReportSeconds);
     StopOtherThreads();
-    if (gReporter) gReporter(crash);
-    DieWith(crash.signal);
+    ReportAndDie(crash);
 }
 
 extern "C" void OnCrashSignal(int signal, siginfo_t* info, void* context) {
@@ -232,9 +270,19 @@ void InstallCrashSignals(CrashReporterFunction reporter, CrashAbandonFunction ab
     void* warmUp[2];
     backtrace(warmUp, 2);
     gUnwinderReady.store(true);
+    // Reserved, not used: the pages are only made when a report runs.
+    if (gReportStack) return;
+    void* reportStack = mmap(nullptr, kReportStackBytes, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reportStack != MAP_FAILED) gReportStack = reportStack;
 }
 
 int CrashBacktrace(void** frames, int capacity) {
+    if (gCapturedFrameCount >= 0) {
+        const int count = std::min(capacity, gCapturedFrameCount);
+        std::copy(gCapturedFrames, gCapturedFrames + count, frames);
+        return count;
+    }
     return gUnwinderReady.load() ? backtrace(frames, capacity) : 0;
 }
 

@@ -41,7 +41,8 @@ using CrashAbandonFunction = void (*)();
 void InstallCrashSignals(CrashReporterFunction reporter, CrashAbandonFunction abandon);
 
 // The return addresses of the calling thread's stack, innermost first; 0 while the
-// unwinder is not yet loaded. Async-signal-safe once installed.
+// unwinder is not yet loaded. Async-signal-safe once installed. Inside a report: the
+// faulting thread's, as they were when the fault came in.
 int CrashBacktrace(void** frames, int capacity);
 
 // During a report: from now on, the reporter has `seconds` left before it is abandoned
