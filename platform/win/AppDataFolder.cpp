@@ -11,20 +11,27 @@
 
 namespace Quilo {
 
-// %APPDATA%\<company>\<product>\ (the roaming per-user folder), private to the user.
-std::string AppDataFolder(const std::string& company, const std::string& product) {
+// %APPDATA%\<company>\<product>\ (the roaming per-user folder); "" when the system names
+// no application-data folder.
+std::string AppDataFolderPath(const std::string& company, const std::string& product) {
     wchar_t* roaming = nullptr;
-    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &roaming) != S_OK) {
-        CoTaskMemFree(roaming);
+    const bool known =
+        SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &roaming) == S_OK;
+    std::string folder = known ? detail::Narrow(roaming) : "";
+    CoTaskMemFree(roaming);
+    if (folder.empty()) return "";
+    if (!company.empty()) folder += "\\" + company;
+    return folder + "\\" + product + "\\";
+}
+
+std::string AppDataFolder(const std::string& company, const std::string& product) {
+    const std::string folder = AppDataFolderPath(company, product);
+    if (folder.empty()) {
         std::fprintf(stderr,
                      "No folder for per-user files: the system names no application-data folder\n");
         return "";
     }
-    std::string folder = detail::Narrow(roaming);
-    CoTaskMemFree(roaming);
-    if (!company.empty()) folder += "\\" + company;
-    folder += "\\" + product;
-    if (MakePrivateFolders(folder)) return folder + "\\";
+    if (MakePrivateFolders(folder.substr(0, folder.size() - 1))) return folder;
     std::fprintf(stderr, "Cannot make the folder for per-user files %s: %s\n", folder.c_str(),
                  std::strerror(errno));
     return "";

@@ -6,7 +6,8 @@
 
 namespace Quilo {
 
-std::string ProgramFolder() {
+// The system always knows the module's file, so how the program was started is not needed.
+std::string ProgramFolder(const char* /*startedAs*/) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));

@@ -41,12 +41,12 @@ SingleInstance::~SingleInstance() {
     if (lockFd_ != -1) CloseHandle(AsHandle(lockFd_));
 }
 
-void SingleInstance::NotifyFirst() const {
-    if (first_ || socketFd_ == -1) return;
+bool SingleInstance::NotifyFirst() const {
+    if (first_ || socketFd_ == -1) return false;
     // We are the program the user just started, so the system lets us hand the foreground
     // to the copy that comes forward.
     AllowSetForegroundWindow(ASFW_ANY);
-    SetEvent(AsHandle(socketFd_));
+    return SetEvent(AsHandle(socketFd_));
 }
 
 bool SingleInstance::TakeNotify() {
