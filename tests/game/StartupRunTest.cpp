@@ -3,7 +3,7 @@
 // start write nothing; the arguments arrive as given; too few open files are named; a
 // second copy hands over and leaves its output files alone; and whatever the environment
 // says, nothing is written into the folder the game's data is in.
-#include "../support/ChildProcess.h"
+#include "../support/GameProcess.h"
 #include "../support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
@@ -17,11 +17,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Quilo::testing::kGameProgram;
 using Quilo::testing::StartProgram;
 using Quilo::testing::StopProgram;
-using Quilo::testing::WaitForProgram;
+using Quilo::testing::WaitForExit;
 
-const std::string kGame = ZUBBOS_BINARY_DIR "/game/zubbos3";
 
 std::string Text(const fs::path& file) {
     std::stringstream text;
@@ -68,7 +68,7 @@ class StartupRun : public ::testing::Test {
     int Run(const std::vector<std::string>& arguments,
             const std::map<std::string, std::string>& environment) {
         const pid_t pid = StartProgram(arguments, environment, root / "start/output.txt");
-        const auto status = WaitForProgram(pid, std::chrono::seconds(60));
+        const auto status = WaitForExit(pid, std::chrono::seconds(60));
         StopProgram(pid);
         output = Text(root / "start/output.txt");
         fs::remove(root / "start/output.txt");
@@ -89,14 +89,14 @@ TEST_F(StartupRun, HelpBadUsageAndRefusedStartsWriteNothing) {
         int exitCode;
         const char* says;
     } cases[] = {
-        {{kGame, "--help"}, 0, "usage: "},
-        {{kGame, "--version"}, 0, "v1.0"},
-        {{kGame, "--state-log=" + log, "-bogus"}, 2, "Invalid command line parameter: -bogus"},
-        {{kGame, "--state-log=" + log, "-play",
+        {{kGameProgram, "--help"}, 0, "usage: "},
+        {{kGameProgram, "--version"}, 0, "v1.0"},
+        {{kGameProgram, "--state-log=" + log, "-bogus"}, 2, "Invalid command line parameter: -bogus"},
+        {{kGameProgram, "--state-log=" + log, "-play",
           "-demofile=" + (root / "no=such \"demo\".dmo").string()},
          1,
          "Demo file not found: .*no=such \"demo\"\\.dmo"},
-        {{kGame, "--state-log=" + log, "-changedir=" + (root / "empty").string()},
+        {{kGameProgram, "--state-log=" + log, "-changedir=" + (root / "empty").string()},
          1,
          "does not hold the game data: main\\.pak .* the folder Data/Sfx are missing"},
     };
@@ -117,9 +117,9 @@ TEST_F(StartupRun, HelpBadUsageAndRefusedStartsWriteNothing) {
 // resource is named instead of failing later in silence.
 TEST_F(StartupRun, TooFewOpenFilesAreNamedAndTheOptionsStillApply) {
     // Eight, not fewer: the sanitizers' own runtime needs a few of them.
-    EXPECT_EQ(Run({"prlimit", "--nofile=8", kGame, "--version"}, Environment()), 0) << output;
+    EXPECT_EQ(Run({"prlimit", "--nofile=8", kGameProgram, "--version"}, Environment()), 0) << output;
     EXPECT_NE(output.find("v1.0"), std::string::npos) << output;
-    EXPECT_EQ(Run({"prlimit", "--nofile=8", kGame}, Environment()), 1) << output;
+    EXPECT_EQ(Run({"prlimit", "--nofile=8", kGameProgram}, Environment()), 1) << output;
     EXPECT_NE(output.find("files may be open at once"), std::string::npos) << output;
     EXPECT_EQ(Contents(root / "config"), std::vector<std::string>{});
 }
@@ -146,7 +146,7 @@ TEST_F(StartupRun, HostileEnvironmentsNeverWriteIntoTheDataFolder) {
         for (const auto& [variable, value] : c.changes)
             environment[variable] = value;
         fs::remove(log);
-        const pid_t pid = StartProgram({kGame, "-record", "--state-log=" + log}, environment,
+        const pid_t pid = StartProgram({kGameProgram, "-record", "--state-log=" + log}, environment,
                                        root / "start/output.txt");
         // Running once it has logged a second of updates.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -156,7 +156,7 @@ TEST_F(StartupRun, HostileEnvironmentsNeverWriteIntoTheDataFolder) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         kill(pid, SIGTERM);
-        const auto status = WaitForProgram(pid, std::chrono::seconds(60));
+        const auto status = WaitForExit(pid, std::chrono::seconds(60));
         StopProgram(pid);
         const std::string said = Text(root / "start/output.txt");
         EXPECT_TRUE(status && WIFEXITED(*status))
@@ -176,19 +176,19 @@ TEST_F(StartupRun, HostileEnvironmentsNeverWriteIntoTheDataFolder) {
 TEST_F(StartupRun, ASecondCopyHandsOverAndLeavesItsOutputFilesAlone) {
     const fs::path firstLog = root / "start/first.log";
     const fs::path secondLog = root / "start/second.log";
-    const pid_t first = StartProgram({kGame, "--state-log=" + firstLog.string()}, Environment(),
+    const pid_t first = StartProgram({kGameProgram, "--state-log=" + firstLog.string()}, Environment(),
                                      root / "start/first.txt");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (Text(firstLog).empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_FALSE(Text(firstLog).empty()) << Text(root / "start/first.txt");
     std::ofstream(secondLog) << "keep";
-    EXPECT_EQ(Run({kGame, "--state-log=" + secondLog.string()}, Environment()), 0) << output;
+    EXPECT_EQ(Run({kGameProgram, "--state-log=" + secondLog.string()}, Environment()), 0) << output;
     EXPECT_THAT(output, testing::MatchesRegex("[^\n]*is already running: its window "
                                               "was brought to the front\\.\n"));
     EXPECT_EQ(Text(secondLog), "keep");
     kill(first, SIGTERM);
-    const auto status = WaitForProgram(first, std::chrono::seconds(60));
+    const auto status = WaitForExit(first, std::chrono::seconds(60));
     StopProgram(first);
     EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }

@@ -71,16 +71,19 @@ inline std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds limit
 }
 
 // Ends a program that still runs, so that a failed test leaves nothing behind.
+inline void StopProgram(pid_t pid) {
+    if (pid <= 0) return;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// Stops the program when the guard goes out of scope.
 class ProgramGuard {
   public:
     explicit ProgramGuard(pid_t pid) : pid_(pid) {}
-    ~ProgramGuard() {
-        if (pid_ <= 0) return;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    ~ProgramGuard() { StopProgram(pid_); }
     ProgramGuard(const ProgramGuard&) = delete;
     ProgramGuard& operator=(const ProgramGuard&) = delete;
 

@@ -1,11 +1,11 @@
 // The window's remembered place under a real window manager (openbox on an X server of
 // the test's own): a window started again and again comes back where it was left, not a
 // frame's height lower each time. Skipped where Xvfb or openbox is not installed.
-#include "framework/ZurerEzaBase.h"
+#include "framework/app/ZurerEzaBase.h"
 
-#include "../support/ChildProcess.h"
-#include "../support/PrivateDisplay.h"
-#include "../support/ScratchFolder.h"
+#include "../../support/GameProcess.h"
+#include "../../support/PrivateDisplay.h"
+#include "../../support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ class WindowManager {
         while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
             const pid_t query = testing::StartProgram(
                 {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {}, scratch / "xprop.txt");
-            testing::WaitForProgram(query, std::chrono::seconds(10));
+            testing::WaitForExit(query, std::chrono::seconds(10));
             std::stringstream said;
             said << std::ifstream(scratch / "xprop.txt").rdbuf();
             if (said.str().find("window id") != std::string::npos) {
@@ -59,7 +59,7 @@ class WindowManager {
     ~WindowManager() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
-        if (!testing::WaitForProgram(pid_, std::chrono::seconds(10))) testing::StopProgram(pid_);
+        if (!testing::WaitForExit(pid_, std::chrono::seconds(10))) testing::StopProgram(pid_);
     }
     bool Ready() const { return ready_; }
 

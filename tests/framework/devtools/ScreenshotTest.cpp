@@ -1,9 +1,9 @@
 // The developer keys' picture files: screenshot numbers that never overflow nor overwrite,
 // and an image dump that lists an image without pixels instead of failing on it.
-#include "framework/Screenshot.h"
+#include "framework/devtools/Screenshot.h"
 #include "graphics/MemoryImage.h"
 
-#include "../support/ScratchFolder.h"
+#include "../../support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
