@@ -88,6 +88,10 @@ class DDInterface : public NativeDisplay {
     // position over every presented frame; the screen area under it is saved and restored,
     // so the screen image never keeps it. True when the image was another one before.
     bool SetCursorImage(Image* image);
+    // Off on a tablet PC, where the pen drives the system cursor: the application then
+    // shows that one and sets no image here.
+    void AllowSoftwareCursor(bool allowed) { softwareCursorAllowed_ = allowed; }
+    bool SoftwareCursorAllowed() const { return softwareCursorAllowed_; }
     void SetCursorPos(int x, int y);
     // For the cursor thread: places a shown software cursor at a point of the picture, or
     // of the window's output area (mapped onto the picture); true when it moved.
@@ -140,6 +144,7 @@ class DDInterface : public NativeDisplay {
     Rect presentRect_;
     std::atomic<int> refreshRate_{kDefaultRefreshRate};
     Image* cursorImage_ = nullptr;
+    bool softwareCursorAllowed_ = true;
     int cursorX_ = 0;
     int cursorY_ = 0;
     // What the device showed last: the same again, with the device's picture unchanged

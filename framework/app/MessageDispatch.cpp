@@ -338,8 +338,10 @@ void ZurerEzaBase::EnableCustomCursors(bool on) {
 
 void ZurerEzaBase::ApplyCursor() {
     if (!window_) return;
-    // The software cursor only stands in for the system one over the game's picture.
-    Image* drawnCursor = mouseInside_ ? cursorImage_ : nullptr;
+    // The software cursor only stands in for the system one over the game's picture, and
+    // only where the display may draw one.
+    const bool drawingAllowed = display_ && display_->SoftwareCursorAllowed();
+    Image* drawnCursor = mouseInside_ && drawingAllowed ? cursorImage_ : nullptr;
     CursorShape shape = CursorShape::Arrow;
     if (drawnCursor) {
         shape = CursorShape::None;

@@ -416,6 +416,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool screenSaverMode = false;
     std::string urlOpenerProgram = "xdg-open";
     bool singleInstance = true; // a second copy hands over to the running one
+    // As the system says at construction: a tablet PC shows the system cursor, never an
+    // image set with SetCursorImage.
+    bool tabletPc = false;
     // Paces windowed draws to the display's refresh ("WaitForVSync"; soft sync in a window).
     bool waitForVSync = false;
     bool softVSync = true;

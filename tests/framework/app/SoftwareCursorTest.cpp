@@ -106,6 +106,17 @@ class SoftwareCursor : public ::testing::TestWithParam<bool> {
         setenv("XDG_DATA_HOME", folder.Root().c_str(), 1);
         setenv("XDG_RUNTIME_DIR", folder.Root().c_str(), 1);
     }
+    // Opens the application's window and display on the route under test; false when this
+    // machine has no such route.
+    bool OpenOnRoute(CursorApp& app) {
+        app.save3DChoice = false;
+        ::testing::internal::CaptureStderr();
+        app.Init();
+        if (GetParam()) app.ChangeDisplayMode(true, true, false);
+        ::testing::internal::GetCapturedStderr();
+        return app.GetDisplay() && app.GetDisplay()->IsAccelerated() == GetParam();
+    }
+
     static std::unique_ptr<testing::PrivateDisplay> display;
     testing::ScratchFolder folder;
 };
@@ -116,15 +127,8 @@ std::unique_ptr<testing::PrivateDisplay> SoftwareCursor::display;
 // alone (nothing is drawn meanwhile), it leaves no trace; cleared, the picture is whole.
 // Setting and clearing it each force a draw of an otherwise unchanged picture.
 TEST_P(SoftwareCursor, FollowsThePointerOverThePictureWithoutTraces) {
-    const bool accelerated = GetParam();
     CursorApp app;
-    app.save3DChoice = false;
-    ::testing::internal::CaptureStderr();
-    app.Init();
-    if (accelerated) app.ChangeDisplayMode(true, true, false);
-    ::testing::internal::GetCapturedStderr();
-    ASSERT_NE(app.GetDisplay(), nullptr);
-    if (app.GetDisplay()->IsAccelerated() != accelerated) GTEST_SKIP() << "no 3-D device";
+    if (!OpenOnRoute(app)) GTEST_SKIP() << "no 3-D device";
 
     std::vector<uint32_t> withCursorAtA, withCursorAtB, withoutCursor;
     int drawsBeforeSet = 0;
@@ -170,6 +174,37 @@ TEST_P(SoftwareCursor, FollowsThePointerOverThePictureWithoutTraces) {
     EXPECT_EQ(app.GetDisplay()->GetScreenImage().GetPixels()[30 * kWidth + 20],
               PicturePixel(20, 30))
         << "the screen image never keeps the cursor";
+}
+
+// On a tablet PC the pen drives the system cursor: an image set for the software cursor is
+// kept for later but neither drawn nor allowed to hide the system one.
+TEST_P(SoftwareCursor, OnATabletPcThePenKeepsTheSystemCursor) {
+    CursorApp app;
+    app.tabletPc = true;
+    if (!OpenOnRoute(app)) GTEST_SKIP() << "no 3-D device";
+
+    std::vector<uint32_t> shown;
+    bool systemCursorShown = false;
+    app.steps = {
+        [&] {
+            app.PaintPicture();
+            app.MovePointer(20, 30);
+            app.SetCursorImage(&app.cursor);
+        },
+        [&] {
+            systemCursorShown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+            shown = ShownPixels(FindSdlWindow());
+        },
+    };
+    ::testing::internal::CaptureStderr();
+    app.Start();
+    ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(systemCursorShown);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), kCursorColour), 0)
+        << "a cursor drawn over the picture";
+    EXPECT_EQ(app.GetCursorImage(), &app.cursor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, SoftwareCursor, ::testing::Values(false, true),
