@@ -27,6 +27,7 @@
 #include "platform/RegularFile.h"
 #include "platform/ResourceLimits.h"
 #include "platform/SingleInstance.h"
+#include "platform/TabletPc.h"
 #include "platform/Window.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ ZurerEzaBase::ZurerEzaBase(Clock& clock)
     mainThread_ = std::this_thread::get_id();
     mainThreadId_ = CurrentThreadId();
     constructionTick_ = clock_.Ticks();
+    tabletPc = SystemIsTabletPc();
     lastDrawTick_ = constructionTick_;
     nextDrawAllowedTick_ = constructionTick_;
     pendingSampleTick_ = constructionTick_;
@@ -127,17 +129,18 @@ void ZurerEzaBase::Init() {
         // A playback always runs in a window.
         isWindowed = true;
     }
-    LoadSettings();
     if (!appDataFolder_.empty()) appDataFolder_ = AppDataFolder(fullCompanyName, productName);
     SetCrashReportFolder(appDataFolder_);
     if (recordingDemo) {
-        // Refused now rather than after a whole run that could not be kept.
+        // Refused now rather than after a whole run that could not be kept, and before the
+        // settings mark a run as in progress.
         if (const std::string error = StartDemoRecording(); !error.empty()) {
             recordingDemo = false;
             ShowError("Cannot record the demo into " + demoFileName + ": " + error);
             ExitImmediately(kExitDemoNotSaved);
         }
     }
+    LoadSettings();
     std::srand(clock_.Ticks());
     closeSignals_ = std::make_unique<CloseSignals>();
 
@@ -248,6 +251,7 @@ void ZurerEzaBase::CreateMainWindow() {
     }
     if (!display_) {
         display_ = std::make_unique<DDInterface>(width, height);
+        display_->AllowSoftwareCursor(!tabletPc);
         imageSet_ = std::make_unique<ImageSet>(*display_);
         SetImageRegistry(imageSet_.get());
         ChooseAccelerationAtStart();

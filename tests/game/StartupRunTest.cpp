@@ -112,6 +112,19 @@ TEST_F(StartupRun, HelpBadUsageAndRefusedStartsWriteNothing) {
     }
 }
 
+// A recording that cannot be kept is refused before the settings are opened: the next
+// start still finds the last shut-down orderly.
+TEST_F(StartupRun, ARefusedRecordingLeavesTheSettingsAsTheyWere) {
+    const fs::path settings = root / "config/Tolbrek.Zubbos3.ini";
+    const std::string before = "InProgress=i:0\nMuted=i:1\n";
+    std::ofstream(settings) << before;
+    std::ofstream(root / "start/afile") << "a file, not a folder";
+    const std::string demo = (root / "start/afile/new.dmo").string();
+    EXPECT_EQ(Run({kGameProgram, "-record", "-demofile=" + demo}, Environment()), 1) << output;
+    EXPECT_THAT(output, testing::HasSubstr("Cannot record the demo into " + demo));
+    EXPECT_EQ(Text(settings), before);
+}
+
 // The game's own checks see the arguments exactly: a value with "=" and quotes in it, and
 // with the file descriptors it needs refused, the options still apply and the missing
 // resource is named instead of failing later in silence.
@@ -137,9 +150,8 @@ TEST_F(StartupRun, HostileEnvironmentsNeverWriteIntoTheDataFolder) {
         {"relative XDG folders",
          {{"XDG_CONFIG_HOME", "relconf"}, {"XDG_DATA_HOME", "reldata"}},
          "home/.config/Tolbrek.Zubbos3.ini"},
-        {"XDG_DATA_HOME a file",
-         {{"XDG_DATA_HOME", (root / "start/afile").string()}},
-         "config/Tolbrek.Zubbos3.ini"},
+        // No per-user folder for the recording: the start is refused, with nothing written.
+        {"XDG_DATA_HOME a file", {{"XDG_DATA_HOME", (root / "start/afile").string()}}, ""},
     };
     for (const auto& c : cases) {
         std::map<std::string, std::string> environment = Environment();
@@ -163,7 +175,12 @@ TEST_F(StartupRun, HostileEnvironmentsNeverWriteIntoTheDataFolder) {
             << c.name << " " << (status ? *status : -1) << "\n"
             << said;
         EXPECT_EQ(Contents(root / "game"), kOnlyTheData) << c.name << "\n" << said;
-        EXPECT_TRUE(fs::is_regular_file(root / c.settingsFile)) << c.name << "\n" << said;
+        if (*c.settingsFile) {
+            EXPECT_TRUE(fs::is_regular_file(root / c.settingsFile)) << c.name << "\n" << said;
+        } else {
+            for (const char* folder : {"home", "config"})
+                EXPECT_EQ(Contents(root / folder), std::vector<std::string>{}) << c.name << "\n" << said;
+        }
         fs::remove_all(root / "home");
         fs::remove_all(root / "config");
         fs::create_directory(root / "home");
