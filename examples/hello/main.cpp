@@ -53,9 +53,11 @@ class HelloApp : public Quilo::ZurerEzaBase {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     HelloApp app;
+    // The command line as the system gave it (-play, -demofile=..., the game's own options).
+    if (argc > 1) app.SetArguments({argv + 1, argv + argc});
     app.Init();  // settings, command line, window, display, sound
     app.Start(); // the main loop, until Shutdown
     return 0;

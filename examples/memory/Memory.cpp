@@ -240,9 +240,10 @@ void Table::Draw(Graphics& g) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     MemoryApp app;
+    if (argc > 1) app.SetArguments({argv + 1, argv + argc});
     app.Init();
     app.Start();
     return 0;
