@@ -52,5 +52,8 @@ if(ZUBBOS_BUILD_TESTS)
       MessageBoxTest SoftwareCursorTest
       # The game started as a process of its own with posix_spawn, signalled and waited for
       # (tests/support/GameProcess.h), which has no Windows side yet.
-      HoldAndQuitWindowTest DemoRecordingRunTest)
+      HoldAndQuitWindowTest DemoRecordingRunTest StartupRunTest
+      # A window manager on an X server of the test's own, and the window's frame read
+      # through X: the place a window keeps is the window system's business on Windows.
+      WindowPlaceTest)
 endif()
