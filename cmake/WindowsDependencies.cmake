@@ -53,6 +53,9 @@ if(ZUBBOS_BUILD_TESTS)
       # The game started as a process of its own with posix_spawn, signalled and waited for
       # (tests/support/GameProcess.h), which has no Windows side yet.
       HoldAndQuitWindowTest DemoRecordingRunTest StartupRunTest
+      # The POSIX crash handler (signals, ELF symbols); tests/platform/win and
+      # tests/framework/crash/win hold the Windows side.
+      CrashReporterTest CrashSignalsTest
       # A window manager on an X server of the test's own, and the window's frame read
       # through X: the place a window keeps is the window system's business on Windows.
       WindowPlaceTest)

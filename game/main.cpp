@@ -3,9 +3,8 @@
 #include "framework/crash/CrashWindow.h"
 #include "game/GameApp.h"
 
+#include "platform/ProgramArguments.h"
 #include "platform/ProgramFolder.h"
-
-#include <algorithm>
 
 int main(int argc, char** argv) {
     // First, so that a crash anywhere, start-up included, leaves its report.
@@ -14,7 +13,7 @@ int main(int argc, char** argv) {
     if (const int code = Quilo::ShowCrashWindowIfAsked(argc, argv); code >= 0) return code;
     GameApp app;
     // Taken as the system passed them: a value may hold "=", quotes or blanks.
-    app.SetArguments({argv + std::min(argc, 1), argv + argc});
+    app.SetArguments(Quilo::ProgramArguments(argc, argv));
     // Started from another folder, the game looks for its data beside the program, then
     // where an install put it (relative to the program, so a moved install still works),
     // then in the tree it was built in.

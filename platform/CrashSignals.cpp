@@ -1,6 +1,5 @@
 #include "platform/CrashSignals.h"
-
-#include <SDL.h>
+#include "platform/CrashSignals_internal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,12 +7,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <dirent.h>
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
-#include <new>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
@@ -230,19 +227,7 @@ extern "C" void OnCrashSignal(int signal, siginfo_t* info, void* context) {
 [[noreturn]] void OnTerminate() {
     CrashContext crash;
     crash.signal = SIGABRT;
-    crash.terminate = true;
-    if (const std::type_info* type = abi::__cxa_current_exception_type()) {
-        crash.exceptionType = type->name();
-        try {
-            throw;
-        } catch (const std::bad_alloc& error) {
-            crash.outOfMemory = true;
-            crash.exceptionWhat = error.what();
-        } catch (const std::exception& error) {
-            crash.exceptionWhat = error.what();
-        } catch (...) {
-        }
-    }
+    DescribeEscapedException(crash);
     Report(crash, false);
     std::abort();
 }
@@ -277,13 +262,99 @@ void InstallCrashSignals(CrashReporterFunction reporter, CrashAbandonFunction ab
     if (reportStack != MAP_FAILED) gReportStack = reportStack;
 }
 
-int CrashBacktrace(void** frames, int capacity) {
+int CrashBacktrace(const CrashContext&, void** frames, int capacity) {
     if (gCapturedFrameCount >= 0) {
         const int count = std::min(capacity, gCapturedFrameCount);
         std::copy(gCapturedFrames, gCapturedFrames + count, frames);
         return count;
     }
     return gUnwinderReady.load() ? backtrace(frames, capacity) : 0;
+}
+
+CrashName NameCrash(const CrashContext& crash) {
+    if (crash.outOfMemory) return {"No Memory", 0xC0000017};
+    if (crash.terminate) return {nullptr, 0xE06D7363}; // an escaped C++ exception
+    switch (crash.signal) {
+    case SIGSEGV: {
+        // A fault just below the stack pointer is the stack running out.
+        const uintptr_t sp = crash.stackPointer;
+        if (sp != 0 && crash.faultAddress + 65536 > sp && crash.faultAddress < sp + 65536)
+            return {"Stack Overflow", 0xC00000FD};
+        return {"Access Violation", 0xC0000005};
+    }
+    case SIGBUS:
+        if (crash.code == BUS_ADRALN) return {"Data Type Misalignment", 0x80000002};
+        return {"In Page Error", 0xC0000006};
+    case SIGFPE:
+        switch (crash.code) {
+        case FPE_INTDIV:
+            return {"Integer Divide by Zero", 0xC0000094};
+        case FPE_INTOVF:
+            return {"Integer Overflow", 0xC0000095};
+        case FPE_FLTDIV:
+            return {"Divide by Zero", 0xC000008E};
+        case FPE_FLTOVF:
+            return {"Float Overflow", 0xC0000091};
+        case FPE_FLTUND:
+            return {"Float Underflow", 0xC0000093};
+        case FPE_FLTRES:
+            return {"Float Inexact Result", 0xC000008F};
+        case FPE_FLTSUB:
+            return {"Array Bounds Exceeded", 0xC000008C};
+        default:
+            return {"Float Invalid Operation", 0xC0000090};
+        }
+    case SIGILL:
+        if (crash.code == ILL_PRVOPC || crash.code == ILL_PRVREG)
+            return {"Privileged Instruction", 0xC0000096};
+        return {"Illegal Instruction", 0xC000001D};
+    case SIGTRAP:
+        return {"Breakpoint", 0x80000003};
+    default: // abort(): the code Windows gives a fatal application exit
+        return {nullptr, 0x40000015};
+    }
+}
+
+void ReadCrashRegisters(const CrashContext& crash, CrashRegisters& registers) {
+    registers.count = 0;
+    registers.closing = "";
+#if defined(__x86_64__)
+    if (!crash.machineContext) return;
+    const auto* uc = static_cast<const ucontext_t*>(crash.machineContext);
+    const greg_t* r = uc->uc_mcontext.gregs;
+    registers.Add("RAX:", uint64_t(r[REG_RAX]), 16);
+    registers.Add(" RBX:", uint64_t(r[REG_RBX]), 16);
+    registers.Add(" RCX:", uint64_t(r[REG_RCX]), 16);
+    registers.Add(" RDX:", uint64_t(r[REG_RDX]), 16);
+    registers.Add(" RSI:", uint64_t(r[REG_RSI]), 16);
+    registers.Add(" RDI:", uint64_t(r[REG_RDI]), 16);
+    registers.Add(" \r\nR8:", uint64_t(r[REG_R8]), 16);
+    registers.Add(" R9:", uint64_t(r[REG_R9]), 16);
+    registers.Add(" R10:", uint64_t(r[REG_R10]), 16);
+    registers.Add(" R11:", uint64_t(r[REG_R11]), 16);
+    registers.Add(" R12:", uint64_t(r[REG_R12]), 16);
+    registers.Add(" R13:", uint64_t(r[REG_R13]), 16);
+    registers.Add(" \r\nR14:", uint64_t(r[REG_R14]), 16);
+    registers.Add(" R15:", uint64_t(r[REG_R15]), 16);
+    registers.Add("\r\nRIP:", uint64_t(r[REG_RIP]), 16);
+    registers.Add(" RSP:", uint64_t(r[REG_RSP]), 16);
+    registers.Add("  RBP:", uint64_t(r[REG_RBP]), 16);
+    // CS, GS and FS are packed into one word, low to high.
+    const uint64_t segments = uint64_t(r[REG_CSGSFS]);
+    registers.Add("\r\nCS:", segments & 0xFFFF, 4);
+    registers.Add(" GS:", (segments >> 16) & 0xFFFF, 4);
+    registers.Add(" FS:", (segments >> 32) & 0xFFFF, 4);
+    registers.Add("\r\nFlags:", uint64_t(r[REG_EFL]), 8);
+    registers.closing = "\r\n\r\n";
+#else
+    (void)crash;
+    registers.closing = "Registers: not recorded on this processor\r\n\r\n";
+#endif
+}
+
+void RaiseCrashOnPurpose() {
+    raise(SIGTRAP);
+    std::abort();
 }
 
 void LimitCrashWork(unsigned seconds) {
@@ -418,13 +489,18 @@ uintptr_t ParseHex(const char*& at) {
 } // namespace
 
 void ReadSystemFacts(SystemFacts& facts) {
+    SystemFact& kernel = facts.facts[0];
+    SystemFact& distribution = facts.facts[1];
+    facts.count = 2;
+    kernel.label = "Kernel";
+    distribution.label = "Distribution";
     utsname name{};
     if (uname(&name) == 0) {
-        CopyText(facts.kernel, sizeof facts.kernel, name.sysname);
+        CopyText(kernel.value, sizeof kernel.value, name.sysname);
         const char* const parts[] = {name.release, name.version, name.machine};
         for (const char* part : parts) {
-            AppendText(facts.kernel, sizeof facts.kernel, " ");
-            AppendText(facts.kernel, sizeof facts.kernel, part);
+            AppendText(kernel.value, sizeof kernel.value, " ");
+            AppendText(kernel.value, sizeof kernel.value, part);
         }
     }
     // PRETTY_NAME="..." from the distribution's release file.
@@ -440,17 +516,8 @@ void ReadSystemFacts(SystemFacts& facts) {
         size_t length = 0;
         while (pretty[length] && pretty[length] != '"' && pretty[length] != '\n')
             ++length;
-        CopyText(facts.distribution, std::min(sizeof facts.distribution, length + 1), pretty);
+        CopyText(distribution.value, std::min(sizeof distribution.value, length + 1), pretty);
     }
-}
-
-void ReadMediaFacts(MediaFacts& facts) {
-    SDL_version version;
-    SDL_GetVersion(&version);
-    SDL_snprintf(facts.sdlVersion, sizeof facts.sdlVersion, "%d.%d.%d", version.major,
-                 version.minor, version.patch);
-    facts.videoDriver = SDL_GetCurrentVideoDriver();
-    facts.audioDriver = SDL_GetCurrentAudioDriver();
 }
 
 void ReadLoadedModules() {

@@ -158,7 +158,9 @@ build_one() {
       cp "$dir"/jpeglib.h "$dir"/jmorecfg.h "$dir"/jerror.h "$b"/jconfig.h "$prefix/include/"
       cp "$b"/pkgscripts/libjpeg.pc "$prefix/lib/pkgconfig/" ;;
     libogg)
-      cmake_lib "$src" "$dir" -DBUILD_SHARED_LIBS=ON -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+      # Static, as vorbis is: its CMake build names the DLL libogg.dll but, through its .def
+      # file, has the import library ask for ogg.dll, so a program linked with it never starts.
+      cmake_lib "$src" "$dir" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
       nice -n 10 cmake --build "$work/$src/build" -j"$jobs" >&2
       cmake --install "$work/$src/build" >&2 ;;
     libvorbis)

@@ -5,12 +5,10 @@
 #include "platform/CrashSignals.h"
 #include "platform/CrashSymbols.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <ucontext.h>
-#include <unistd.h>
 
 namespace Quilo {
 namespace {
@@ -73,6 +71,7 @@ int gFrameCount = 0;
 // that threw it.
 uintptr_t gFaultAt = 0;
 SystemFacts gFacts;
+CrashRegisters gRegisters;
 MediaFacts gMedia;
 // Filled before any crash, so that the handler only reads them.
 char gReportPath[kPathBytes] = "crash.txt";
@@ -128,7 +127,7 @@ void AddHeader(const CrashContext& crash) {
 // allocator) at the frame that threw.
 void CaptureStack(const CrashContext& crash) {
     void* raw[kMaxFrames];
-    const int count = CrashBacktrace(raw, kMaxFrames);
+    const int count = CrashBacktrace(crash, raw, kMaxFrames);
     int first = -1;
     if (crash.instruction != 0) {
         for (int i = 0; i < count && first < 0; ++i)
@@ -172,70 +171,21 @@ void AddRawStack() {
 }
 
 void AddRegisters(const CrashContext& crash) {
-#if defined(__x86_64__)
-    if (!crash.machineContext) return;
-    const auto* uc = static_cast<const ucontext_t*>(crash.machineContext);
-    const greg_t* r = uc->uc_mcontext.gregs;
-    struct Named {
-        const char* name;
-        int index;
-    };
-    const Named rows[][6] = {
-        {{"RAX", REG_RAX},
-         {"RBX", REG_RBX},
-         {"RCX", REG_RCX},
-         {"RDX", REG_RDX},
-         {"RSI", REG_RSI},
-         {"RDI", REG_RDI}},
-        {{"R8", REG_R8},
-         {"R9", REG_R9},
-         {"R10", REG_R10},
-         {"R11", REG_R11},
-         {"R12", REG_R12},
-         {"R13", REG_R13}},
-    };
-    for (const auto& row : rows) {
-        for (const Named& reg : row) {
-            gReport.Add(reg.name);
-            gReport.Add(":");
-            gReport.Hex(uint64_t(r[reg.index]), 16);
-            gReport.Add(" ");
-        }
-        gReport.Add("\r\n");
+    ReadCrashRegisters(crash, gRegisters);
+    for (int i = 0; i < gRegisters.count; ++i) {
+        gReport.Add(gRegisters.items[i].label);
+        gReport.Hex(gRegisters.items[i].value, gRegisters.items[i].digits);
     }
-    gReport.Add("R14:");
-    gReport.Hex(uint64_t(r[REG_R14]), 16);
-    gReport.Add(" R15:");
-    gReport.Hex(uint64_t(r[REG_R15]), 16);
-    gReport.Add("\r\nRIP:");
-    gReport.Hex(uint64_t(r[REG_RIP]), 16);
-    gReport.Add(" RSP:");
-    gReport.Hex(uint64_t(r[REG_RSP]), 16);
-    gReport.Add("  RBP:");
-    gReport.Hex(uint64_t(r[REG_RBP]), 16);
-    // CS, GS and FS are packed into one word, low to high.
-    const uint64_t segments = uint64_t(r[REG_CSGSFS]);
-    gReport.Add("\r\nCS:");
-    gReport.Hex(segments & 0xFFFF, 4);
-    gReport.Add(" GS:");
-    gReport.Hex((segments >> 16) & 0xFFFF, 4);
-    gReport.Add(" FS:");
-    gReport.Hex((segments >> 32) & 0xFFFF, 4);
-    gReport.Add("\r\nFlags:");
-    gReport.Hex(uint64_t(r[REG_EFL]), 8);
-    gReport.Add("\r\n\r\n");
-#else
-    (void)crash;
-    gReport.Add("Registers: not recorded on this processor\r\n\r\n");
-#endif
+    gReport.Add(gRegisters.closing);
 }
 
 void AddSystem(bool withMedia) {
-    gReport.Add("Kernel: ");
-    gReport.Add(gFacts.kernel);
-    gReport.Add("\r\nDistribution: ");
-    gReport.Add(gFacts.distribution);
-    gReport.Add("\r\n");
+    for (int i = 0; i < gFacts.count; ++i) {
+        gReport.Add(gFacts.facts[i].label);
+        gReport.Add(": ");
+        gReport.Add(gFacts.facts[i].value);
+        gReport.Add("\r\n");
+    }
     if (!withMedia) return;
     gReport.Add("SDL Ver: ");
     gReport.Add(gMedia.sdlVersion);
@@ -363,55 +313,11 @@ void OnCrash(const CrashContext& crash) {
 
 // A report that cannot go on leaves no partial file behind.
 void OnAbandon() {
-    unlink(gPartialPath);
+    RemoveCrashFile(gPartialPath);
     Say("Fatal error: the crash report could not be completed\n");
 }
 
 } // namespace
-
-CrashName NameCrash(const CrashContext& crash) {
-    if (crash.outOfMemory) return {"No Memory", 0xC0000017};
-    if (crash.terminate) return {nullptr, 0xE06D7363}; // an escaped C++ exception
-    switch (crash.signal) {
-    case SIGSEGV: {
-        // A fault just below the stack pointer is the stack running out.
-        const uintptr_t sp = crash.stackPointer;
-        if (sp != 0 && crash.faultAddress + 65536 > sp && crash.faultAddress < sp + 65536)
-            return {"Stack Overflow", 0xC00000FD};
-        return {"Access Violation", 0xC0000005};
-    }
-    case SIGBUS:
-        if (crash.code == BUS_ADRALN) return {"Data Type Misalignment", 0x80000002};
-        return {"In Page Error", 0xC0000006};
-    case SIGFPE:
-        switch (crash.code) {
-        case FPE_INTDIV:
-            return {"Integer Divide by Zero", 0xC0000094};
-        case FPE_INTOVF:
-            return {"Integer Overflow", 0xC0000095};
-        case FPE_FLTDIV:
-            return {"Divide by Zero", 0xC000008E};
-        case FPE_FLTOVF:
-            return {"Float Overflow", 0xC0000091};
-        case FPE_FLTUND:
-            return {"Float Underflow", 0xC0000093};
-        case FPE_FLTRES:
-            return {"Float Inexact Result", 0xC000008F};
-        case FPE_FLTSUB:
-            return {"Array Bounds Exceeded", 0xC000008C};
-        default:
-            return {"Float Invalid Operation", 0xC0000090};
-        }
-    case SIGILL:
-        if (crash.code == ILL_PRVOPC || crash.code == ILL_PRVREG)
-            return {"Privileged Instruction", 0xC0000096};
-        return {"Illegal Instruction", 0xC000001D};
-    case SIGTRAP:
-        return {"Breakpoint", 0x80000003};
-    default: // abort(): the code Windows gives a fatal application exit
-        return {nullptr, 0x40000015};
-    }
-}
 
 void InstallCrashReporter() {
     InstallCrashSignals(OnCrash, OnAbandon);
@@ -423,14 +329,15 @@ void KeepCrashReportsOffDisk() {
 }
 
 void SetCrashReportFolder(const std::string& folder) {
-    std::string path = folder;
-    if (path.empty() || path[0] != '/') {
-        // Not on the stack: this runs first thing, when the stack may be very small.
-        static char working[kPathBytes];
-        if (getcwd(working, sizeof working)) path = std::string(working) + "/" + path;
-    }
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += "crash.txt";
+    namespace fs = std::filesystem;
+    // Where the working folder is now, not wherever it is at the crash.
+    std::error_code error;
+    const fs::path absolute =
+        folder.empty() ? fs::current_path(error)
+                       : fs::absolute(std::u8string(folder.begin(), folder.end()), error);
+    if (error) return;
+    const std::u8string report = (absolute / "crash.txt").u8string();
+    const std::string path(report.begin(), report.end());
     if (path.size() >= kPathBytes) return;
     std::memcpy(gReportPath, path.c_str(), path.size() + 1);
     std::memcpy(gPartialPath, path.c_str(), path.size());
@@ -438,8 +345,7 @@ void SetCrashReportFolder(const std::string& folder) {
 }
 
 void CrashOnPurpose() {
-    raise(SIGTRAP);
-    std::abort();
+    RaiseCrashOnPurpose();
 }
 
 } // namespace Quilo

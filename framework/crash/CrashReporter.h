@@ -13,15 +13,12 @@
 // application's details are added and the file replaced; last the report goes to
 // standard error and, where someone can see it, into the "Fatal Error!" window
 // (framework/crash/CrashWindow.h), which the process waits for unless a quit signal comes.
-// The process then ends with the original signal.
+// The process then ends as the fault would have ended it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace Quilo {
-
-struct CrashContext;
 
 void InstallCrashReporter();
 
@@ -32,14 +29,6 @@ void SetCrashReportFolder(const std::string& folder);
 // From now on reports go to standard error only (for a process whose crash must not
 // replace the report of another).
 void KeepCrashReportsOffDisk();
-
-// The first report line's name and code for a fault; name is nullptr for a fault outside
-// the table (reported as "Unknown exception").
-struct CrashName {
-    const char* name;
-    uint32_t code;
-};
-CrashName NameCrash(const CrashContext& crash);
 
 // "-crash": the reporter's normal path, at once.
 [[noreturn]] void CrashOnPurpose();

@@ -8,23 +8,16 @@
 #include "platform/Clipboard.h"
 #include "platform/CrashSignals.h"
 #include "platform/MessageBox.h"
+#include "platform/SelfProcess.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace Quilo {
 namespace {
@@ -276,68 +269,9 @@ bool CrashWindowCanBeSeen() {
 
 bool RunCrashWindowProcess(const char* report, size_t length, const char* savedLine,
                            bool copyToClipboard) {
-    int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[0], STDIN_FILENO);
-    // The crashing thread blocks the signal it handles; the window process must not.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    char* argv[] = {program_invocation_name,
-                    const_cast<char*>(copyToClipboard ? kWindowOption : kWindowOptionNoClipboard),
-                    const_cast<char*>(savedLine), nullptr};
-    pid_t window = 0;
-    const int spawned =
-        posix_spawn(&window, "/proc/self/exe", &actions, &attributes, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(channel[0]);
-    if (spawned != 0) {
-        close(channel[1]);
-        return false;
-    }
-    // A window process that ends early must not take this one with SIGPIPE.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    for (size_t written = 0; written < length;) {
-        const ssize_t wrote = write(channel[1], report + written, length - written);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) break;
-        written += size_t(wrote);
-    }
-    close(channel[1]);
-    const timespec noWait{};
-    while (sigtimedwait(&pipeSignal, nullptr, &noWait) == SIGPIPE) {
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    // Polled rather than waited on, so that a quit signal ends the wait (and the window).
-    const timespec pause{0, 20 * 1000 * 1000};
-    int quitWaitedMs = -1;
-    for (;;) {
-        int status = 0;
-        const pid_t ended = waitpid(window, &status, WNOHANG);
-        if (ended == window || (ended < 0 && errno != EINTR)) break;
-        if (QuitRequestedDuringCrash() && quitWaitedMs < 0) {
-            kill(window, SIGTERM);
-            quitWaitedMs = 0;
-        }
-        if (quitWaitedMs >= kWindowQuitMs) {
-            kill(window, SIGKILL);
-            waitpid(window, &status, 0);
-            break;
-        }
-        nanosleep(&pause, nullptr);
-        if (quitWaitedMs >= 0) quitWaitedMs += 20;
-    }
-    return true;
+    const char* const arguments[] = {copyToClipboard ? kWindowOption : kWindowOptionNoClipboard,
+                                     savedLine};
+    return RunSelfWithInput(arguments, 2, report, length, QuitRequestedDuringCrash, kWindowQuitMs);
 }
 
 int ShowCrashWindowIfAsked(int argc, char** argv) {
@@ -347,16 +281,7 @@ int ShowCrashWindowIfAsked(int argc, char** argv) {
     if (!copy && std::strcmp(argv[1], kWindowOptionNoClipboard) != 0) return -1;
     // A fault of the window's own goes to standard error: the report it shows stays.
     KeepCrashReportsOffDisk();
-    std::string report;
-    char chunk[4096];
-    for (ssize_t got; (got = read(STDIN_FILENO, chunk, sizeof chunk)) != 0;) {
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        report.append(chunk, std::min(size_t(got), kMaxReportBytes - report.size()));
-        if (report.size() == kMaxReportBytes) break;
-    }
+    const std::string report = ReadStandardInput(kMaxReportBytes);
     return ShowCrashWindow(report, argc == 3 ? argv[2] : "", copy) ? 0 : 1;
 }
 
@@ -378,9 +303,9 @@ bool ShowCrashWindow(const std::string& report, const std::string& savedLine,
 
     ReportView view(report, savedLine);
     // The crashed process waits for this one; once it is gone (killed), so is the window.
-    const pid_t crashed = getppid();
+    StarterStillRuns();
     std::vector<WindowMessage> messages;
-    while (getppid() == crashed) {
+    while (StarterStillRuns()) {
         messages.clear();
         window->PumpEvents(messages);
         bool repaint = view.Changed();

@@ -4,6 +4,7 @@
 // or an escaped exception ends it.
 #include "framework/crash/CrashReporter.h"
 #include "../../support/ScratchFolder.h"
+#include "CrashingCode.h"
 #include "platform/CrashSignals.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,6 @@ namespace {
 
 // Far more than a report takes, also in a sanitized build on a loaded machine.
 constexpr std::chrono::seconds kCrashLimit(60);
-
-[[gnu::noinline]] void CrashHere(volatile int* where) {
-    *where = 42;
-}
 
 std::string ReadReport() {
     std::stringstream report;
@@ -84,24 +81,6 @@ bool HasLineInformation() {
     return false;
 }
 
-// Never ends on its own: `depth` only grows.
-[[gnu::noinline]] int Recurse(int depth) {
-    volatile char frame[512];
-    frame[0] = char(depth);
-    if (depth < 0) return 0;
-    return Recurse(depth + 1) + frame[0];
-}
-
-[[gnu::noinline]] void AllocateTooMuch() {
-    throw std::bad_alloc();
-}
-
-// Nothing may escape here, so the exception ends the process where it is (a death test
-// would otherwise catch it).
-[[gnu::noinline]] void ThrowOutOfMemory() noexcept {
-    AllocateTooMuch();
-}
-
 TEST(CrashReporterDeathTest, ACrashLeavesItsReport) {
     testing::ScratchFolder folder;
     EXPECT_EXIT(
@@ -121,7 +100,7 @@ TEST(CrashReporterDeathTest, ACrashLeavesItsReport) {
     EXPECT_NE(text.find("Kernel: Linux"), std::string::npos);
     if (!HasLineInformation())
         GTEST_SKIP() << "source lines need line information: this build has none (no -g)";
-    EXPECT_NE(text.find("CrashReporterTest.cpp line 29"), std::string::npos) << text;
+    EXPECT_NE(text.find("CrashingCode.h line 12"), std::string::npos) << text;
 }
 
 TEST(CrashReporterDeathTest, AStackOverflowLeavesItsReport) {
@@ -151,47 +130,7 @@ TEST(CrashReporterDeathTest, AnEscapedOutOfMemoryIsNamedAndItsStackStartsWhereIt
     EXPECT_EQ(text.rfind("Exception: No Memory (code 0xC0000017) at address ", 0), 0u) << text;
     EXPECT_EQ(text.find("at address 00000000 "), std::string::npos) << text;
     EXPECT_NE(text.find("C++ exception: St9bad_alloc: std::bad_alloc"), std::string::npos) << text;
-    // The first frame of the stack is where the exception was thrown, not the reporter's.
-    const size_t stack = text.find("\r\n\r\n");
-    ASSERT_NE(stack, std::string::npos) << text;
-    const std::string firstFrame = text.substr(stack + 4, text.find("\r\n", stack + 4) - stack - 4);
-    EXPECT_TRUE(firstFrame.find("ThrowOutOfMemory") != std::string::npos ||
-                firstFrame.find("AllocateTooMuch") != std::string::npos)
-        << text;
-}
-
-TEST(CrashReporter, FaultsAreNamedAsTheirWindowsCounterparts) {
-    struct Case {
-        int signal;
-        int code;
-        const char* name;
-        uint32_t number;
-    };
-    const Case cases[] = {
-        {SIGFPE, FPE_INTDIV, "Integer Divide by Zero", 0xC0000094},
-        {SIGILL, ILL_ILLOPC, "Illegal Instruction", 0xC000001D},
-        {SIGILL, ILL_PRVOPC, "Privileged Instruction", 0xC0000096},
-        {SIGBUS, BUS_ADRALN, "Data Type Misalignment", 0x80000002},
-        {SIGTRAP, 0, "Breakpoint", 0x80000003},
-        {SIGABRT, 0, nullptr, 0x40000015},
-    };
-    for (const Case& c : cases) {
-        CrashContext crash;
-        crash.signal = c.signal;
-        crash.code = c.code;
-        const CrashName named = NameCrash(crash);
-        EXPECT_STREQ(named.name, c.name) << c.signal;
-        EXPECT_EQ(named.code, c.number) << c.signal;
-    }
-    CrashContext overflow;
-    overflow.signal = SIGSEGV;
-    overflow.stackPointer = 0x7000'0000;
-    overflow.faultAddress = 0x7000'0000 - 8;
-    EXPECT_STREQ(NameCrash(overflow).name, "Stack Overflow");
-    CrashContext escaped;
-    escaped.terminate = true;
-    EXPECT_EQ(NameCrash(escaped).name, nullptr); // reported as an unknown exception
-    EXPECT_EQ(NameCrash(escaped).code, 0xE06D7363u);
+    EXPECT_TRUE(StartsWhereThrown(text)) << text;
 }
 
 } // namespace

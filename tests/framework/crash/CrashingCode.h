@@ -1,0 +1,48 @@
+// The faults the crash reporter's tests end their death-test children with, in functions
+// of their own so that a report must name them, and how a test finds them in a report.
+#pragma once
+
+#include <new>
+#include <string>
+
+namespace Quilo {
+namespace {
+
+[[gnu::noinline]] void CrashHere(volatile int* where) {
+    *where = 42;
+}
+
+// Never ends on its own: `depth` only grows.
+[[gnu::noinline]] int Recurse(int depth) {
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (depth < 0) return 0;
+    return Recurse(depth + 1) + frame[0];
+}
+
+[[gnu::noinline]] void AllocateTooMuch() {
+    throw std::bad_alloc();
+}
+
+// Nothing may escape here, so the exception ends the process where it is (a death test
+// would otherwise catch it).
+[[gnu::noinline]] void ThrowOutOfMemory() noexcept {
+    AllocateTooMuch();
+}
+
+// The first line of a report's stack (after the header and its empty line); "" if none.
+std::string FirstStackFrame(const std::string& report) {
+    const size_t stack = report.find("\r\n\r\n");
+    if (stack == std::string::npos) return "";
+    return report.substr(stack + 4, report.find("\r\n", stack + 4) - stack - 4);
+}
+
+// An escaped exception's stack starts where it was thrown, not in the reporter.
+bool StartsWhereThrown(const std::string& report) {
+    const std::string first = FirstStackFrame(report);
+    return first.find("ThrowOutOfMemory") != std::string::npos ||
+           first.find("AllocateTooMuch") != std::string::npos;
+}
+
+} // namespace
+} // namespace Quilo

@@ -1,0 +1,110 @@
+// On Windows a process that crashes leaves crash.txt naming the exception as the table
+// does, with the module and logical address, a stack that starts at the faulting function
+// and names it, the registers and the system; also when the stack has run out or an
+// escaped exception ends it. The process then ends with the exception's code.
+#include "../../../support/ScratchFolder.h"
+#include "../CrashingCode.h"
+#include "framework/crash/CrashReporter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <windows.h>
+
+namespace Quilo {
+namespace {
+
+// Windows has no fork: a death test's child runs its test again from the start. It must
+// report into the folder its parent made, which the parent names in the environment.
+class ReportFolder {
+  public:
+    ReportFolder() {
+        if (const char* inherited = std::getenv(kVariable)) {
+            path_ = inherited;
+            return;
+        }
+        scratch_.emplace();
+        path_ = std::filesystem::current_path().string();
+        SetEnvironmentVariableA(kVariable, path_.c_str());
+    }
+    ~ReportFolder() {
+        if (scratch_) SetEnvironmentVariableA(kVariable, nullptr);
+    }
+    ReportFolder(const ReportFolder&) = delete;
+    ReportFolder& operator=(const ReportFolder&) = delete;
+
+    // In the child, first thing.
+    void InstallReporter() const {
+        InstallCrashReporter();
+        SetCrashReportFolder(path_);
+    }
+    std::string Report() const {
+        std::stringstream report;
+        report
+            << std::ifstream(std::filesystem::path(path_) / "crash.txt", std::ios::binary).rdbuf();
+        return report.str();
+    }
+
+  private:
+    static constexpr const char* kVariable = "ZUBBOS_TEST_CRASH_FOLDER";
+    std::optional<testing::ScratchFolder> scratch_;
+    std::string path_;
+};
+
+TEST(WindowsCrashReportDeathTest, AnAccessViolationLeavesItsReport) {
+    const ReportFolder folder;
+    EXPECT_EXIT(
+        {
+            folder.InstallReporter();
+            volatile uintptr_t unmapped = 16;
+            CrashHere(reinterpret_cast<volatile int*>(unmapped));
+        },
+        ::testing::ExitedWithCode(int(EXCEPTION_ACCESS_VIOLATION)), "Exception: Access Violation");
+    const std::string text = folder.Report();
+    EXPECT_EQ(text.rfind("Exception: Access Violation (code 0xC0000005) at address ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("\r\nModule: WindowsCrashReportTest.exe\r\nLogical Address: 0001:"),
+              std::string::npos)
+        << text;
+    // The first frame of the stack is the faulting function.
+    EXPECT_NE(FirstStackFrame(text).find("Quilo::(anonymous namespace)::CrashHere(int volatile*)+"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\nRIP:"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nWindows Ver: NT "), std::string::npos) << text;
+}
+
+TEST(WindowsCrashReportDeathTest, AStackOverflowLeavesItsReport) {
+    const ReportFolder folder;
+    EXPECT_EXIT(
+        {
+            folder.InstallReporter();
+            Recurse(0);
+        },
+        ::testing::ExitedWithCode(int(EXCEPTION_STACK_OVERFLOW)), "Exception: Stack Overflow");
+    const std::string text = folder.Report();
+    EXPECT_EQ(text.rfind("Exception: Stack Overflow (code 0xC00000FD)", 0), 0u) << text;
+    EXPECT_NE(text.find("Recurse"), std::string::npos) << text;
+}
+
+TEST(WindowsCrashReportDeathTest, AnEscapedOutOfMemoryIsNamedAndItsStackStartsWhereItWasThrown) {
+    const ReportFolder folder;
+    EXPECT_EXIT(
+        {
+            folder.InstallReporter();
+            ThrowOutOfMemory();
+        },
+        ::testing::ExitedWithCode(3), "Exception: No Memory");
+    const std::string text = folder.Report();
+    EXPECT_EQ(text.rfind("Exception: No Memory (code 0xC0000017) at address ", 0), 0u) << text;
+    EXPECT_NE(text.find("C++ exception: St9bad_alloc: std::bad_alloc"), std::string::npos) << text;
+    EXPECT_TRUE(StartsWhereThrown(text)) << text;
+}
+
+} // namespace
+} // namespace Quilo
