@@ -8,7 +8,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 extern char** environ;
 
@@ -28,13 +27,15 @@ bool RunSelfWithInput(const char* const* arguments, int count, const char* input
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    std::vector<char*> argv{program_invocation_name};
+    // Without allocating: the caller may be a crash handler.
+    constexpr int kMaxArguments = 8;
+    if (count > kMaxArguments) return false;
+    char* argv[kMaxArguments + 2] = {program_invocation_name};
     for (int i = 0; i < count; ++i)
-        argv.push_back(const_cast<char*>(arguments[i]));
-    argv.push_back(nullptr);
+        argv[i + 1] = const_cast<char*>(arguments[i]);
     pid_t helper = 0;
     const int spawned =
-        posix_spawn(&helper, "/proc/self/exe", &actions, &attributes, argv.data(), environ);
+        posix_spawn(&helper, "/proc/self/exe", &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(channel[0]);
