@@ -11,12 +11,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build-test --output-on-failure -j2 --timeout 300
 
 windows_started=$(date +%s)
-# Until the crash handler's Windows side is on main, the game and whatever links the
-# framework do not link for Windows: the Windows part builds and runs the tests that do
-# (the platform's, the pictures', the fonts' and the tools').
-windows_tests=(WindowsPlatformTest WindowMessageTest PakToolTest ImgToolTest MemoryImageTest
-               SysFontTest ImageFileTest)
-scripts/build-windows.sh build-win "${windows_tests[@]}"
-xvfb-run -a -s "-screen 0 1280x1024x24" scripts/test-windows.sh build-win \
-  -R '^(WindowsPlatformTest|CursorPatterns|FitPicture|SdlKeys|WindowMessage|PakToolTest|ImgToolTest|MemoryImage[A-Za-z]*|SysFont[A-Za-z]*|ImageFileTest|[A-Za-z]*/ReaderCorpusTest)\.'
+scripts/build-windows.sh build-win
+xvfb-run -a -s "-screen 0 1280x1024x24" scripts/test-windows.sh build-win
 echo "test: the Windows part took $(($(date +%s) - windows_started)) s"
