@@ -45,12 +45,11 @@ left_out=(
   # Expects SDL's software renderer to name the adapter "software"; under wine the
   # renderer is wine's Direct3D, which names another.
   'AppWindow\.TheCapabilityTestIsCachedForItsAdapterAndThresholds'
-  # Fail on Windows, not looked into yet: the second copy's handover never reaches the
-  # first; F11 writes no numbered screenshot where the test looks; the screensaver-mode
-  # log holds one line where two are expected.
+  # A death test of a second copy: on Windows GoogleTest runs the death test's whole body
+  # again in a new process, where the test's own lock is then the second one. The handover
+  # itself works there (a second zubbos3.exe prints "... is already running: its window was
+  # brought to the front." and ends with 0).
   'AppWindowDeathTest\.ASecondCopyAsksTheFirstForwardAndEnds'
-  'DevKeys\.F11WritesTheScreenImageAsTheNextNumberedPng'
-  'MessageBoxes\.ScreensaverModeLogsToScrErrorTxtStartingAfreshEachRun'
 )
 left_out_pattern=$(IFS='|'; echo "${left_out[*]}")
 # One test at a time: what the Linux tests keep apart with a folder of their own (the

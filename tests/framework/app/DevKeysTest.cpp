@@ -6,6 +6,7 @@
 #include "framework/devtools/Screenshot.h"
 #include "graphics/ImageFile.h"
 #include "graphics/MemoryImage.h"
+#include "platform/AppDataFolder.h"
 #include "platform/VirtualKeys.h"
 
 #include "../../support/ScratchFolder.h"
@@ -73,7 +74,10 @@ TEST(DevKeys, OnlyWorkAfterCtrlAltD) {
 TEST(DevKeys, F11WritesTheScreenImageAsTheNextNumberedPng) {
     const testing::ScratchFolder scratch;
     ::setenv("XDG_DATA_HOME", scratch.Root().c_str(), 1);
-    const auto folder = scratch.Root() / "Product" / "_screenshots";
+    // Where this system keeps per-user files: the variable above on Linux, %APPDATA% on
+    // Windows.
+    const auto folder = std::filesystem::path(AppDataFolderPath("", "Product")) / "_screenshots";
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     for (const char* name : {"image7.png", "image12.jpg", "imagefoo.png", "image.png"})
         std::ofstream(folder / name) << "x";

@@ -1,6 +1,7 @@
 #include "../TestApp.h"
 #include "framework/app/ScreenSaverLog.h"
 #include "framework/dialogs/Dialog.h"
+#include "platform/AppDataFolder.h"
 
 #include "../../support/ScratchFolder.h"
 
@@ -136,7 +137,9 @@ TEST(MessageBoxes, WithoutAStartedProgramNothingWaitsForAnAnswer) {
 TEST(MessageBoxes, ScreensaverModeLogsToScrErrorTxtStartingAfreshEachRun) {
     const testing::ScratchFolder scratch;
     ::setenv("XDG_DATA_HOME", scratch.Root().c_str(), 1);
-    const auto logPath = scratch.Root() / "Product" / "ScrError.txt";
+    // Where this system keeps per-user files: the variable above on Linux, %APPDATA% on
+    // Windows.
+    const auto logPath = std::filesystem::path(AppDataFolderPath("", "Product")) / "ScrError.txt";
     std::filesystem::create_directories(logPath.parent_path());
     std::ofstream(logPath) << "from an earlier run\n";
     for (int run = 0; run < 2; ++run) {
