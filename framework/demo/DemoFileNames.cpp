@@ -68,8 +68,14 @@ std::string NewestRecordingName(const std::string& prefix, int back, const std::
     return folder + NumberedDemoName(prefix, int(wanted));
 }
 
+// Windows names a file outside the folder by a drive ("C:\demos", "C:/demos") or by a
+// share ("\\server\demos"); a name starting with either separator is rooted everywhere.
 bool IsAbsolutePath(const std::string& path) {
-    return !path.empty() && path.front() == '/';
+    const auto separator = [](char c) { return c == '/' || c == '\\'; };
+    if (!path.empty() && separator(path.front())) return true;
+    if (path.size() < 3 || path[1] != ':' || !separator(path[2])) return false;
+    const char drive = path[0];
+    return (drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z');
 }
 
 } // namespace Quilo

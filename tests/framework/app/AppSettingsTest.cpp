@@ -375,9 +375,6 @@ TEST(CommandLine, NumberedFilesStartAtOneAndPlayingNoneNamesTheMissingFile) {
     EXPECT_EQ(app.demoFileName, "zurereza1.dmo");
     app.ParseCommandLine("-playnum=-4");
     EXPECT_EQ(app.demoFileName, "zurereza0.dmo");
-    EXPECT_TRUE(IsAbsolutePath("/a"));
-    EXPECT_FALSE(IsAbsolutePath("a/b"));
-    EXPECT_FALSE(IsAbsolutePath(""));
 }
 
 TEST(Dialogs, RegistryPlacesReplacesAndCloses) {

@@ -3,6 +3,7 @@
 #include "framework/demo/DemoFile.h"
 #include "../../support/ScratchFolder.h"
 #include "framework/demo/Buffer.h"
+#include "framework/demo/DemoFileNames.h"
 #include "framework/demo/DemoPlayer.h"
 #include "framework/demo/DemoRecorder.h"
 
@@ -310,6 +311,30 @@ TEST(DemoFile, OlderVersionsHaveNoMarkerBlock) {
     EXPECT_EQ(demo.demoLength, 500);
     EXPECT_TRUE(demo.markers.empty());
     EXPECT_EQ(demo.commands.Bytes(), std::vector<uint8_t>{0x2A});
+}
+
+// Only a relative demo path is put below the application-data folder.
+TEST(DemoFileNames, AbsolutePathsOfEverySystemAreTakenAsGiven) {
+    const struct {
+        const char* path;
+        bool absolute;
+    } cases[] = {
+        {"/a", true},
+        {"C:\\demos\\a.dmo", true},
+        {"c:/demos/a.dmo", true},
+        {"\\\\server\\share\\a.dmo", true},
+        {"//server/share/a.dmo", true},
+        {"\\a.dmo", true},
+        {"a/b", false},
+        {"", false},
+        {"a.dmo", false},
+        {"C:", false},
+        {"C:a.dmo", false},
+        {"1:\\a.dmo", false},
+        {"demos\\C:\\a.dmo", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << c.path;
 }
 
 } // namespace
