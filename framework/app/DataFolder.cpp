@@ -1,16 +1,32 @@
 #include "framework/app/DataFolder.h"
 
+#include "platform/WorkingFolder.h"
+
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace Quilo {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Our folder names are UTF-8; std::string alone would be read in the ANSI code page on
+// Windows, where a folder named outside it would then not be found.
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string NameOf(const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+} // namespace
+
 std::string MissingGameData(const std::string& folder) {
     std::error_code error;
-    const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
+    const fs::path base = PathOf(folder.empty() ? "." : folder);
     const bool pictures = fs::is_regular_file(base / "main.pak", error) ||
                           (fs::is_directory(base / "Data/Gfx", error) &&
                            fs::is_directory(base / "Data/fonts", error));
@@ -28,16 +44,15 @@ bool HoldsGameData(const std::string& folder) {
 
 DataFolderSearch FindDataFolder(const std::vector<std::string>& candidates) {
     DataFolderSearch search;
-    std::error_code error;
-    const fs::path working = fs::current_path(error);
-    search.lookedIn.push_back(error ? std::string(".") : working.string());
+    const std::string working = WorkingFolder();
+    search.lookedIn.push_back(working.empty() ? std::string(".") : working);
     if (HoldsGameData(".")) {
         search.found = search.lookedIn.back();
         return search;
     }
     for (const std::string& candidate : candidates) {
         if (candidate.empty()) continue;
-        std::string folder = fs::path(candidate).lexically_normal().string();
+        std::string folder = NameOf(PathOf(candidate).lexically_normal());
         if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
         search.lookedIn.push_back(folder);
         if (HoldsGameData(folder)) {
@@ -58,7 +73,7 @@ std::string DescribeMissingData(const DataFolderSearch& search) {
 std::string EnterDataFolder(const std::vector<std::string>& candidates) {
     const DataFolderSearch search = FindDataFolder(candidates);
     if (search.found.empty()) return DescribeMissingData(search);
-    if (chdir(search.found.c_str()) != 0) return "Cannot change to the folder " + search.found;
+    if (!ChangeWorkingFolder(search.found)) return "Cannot change to the folder " + search.found;
     return {};
 }
 

@@ -29,6 +29,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TabletPc.h"
 #include "platform/Window.h"
+#include "platform/WorkingFolder.h"
 
 #include <algorithm>
 #include <cassert>
@@ -180,7 +181,7 @@ void ZurerEzaBase::EnterWorkingFolder() {
         return;
     }
     if (VetoChangeDirectory(changeDirTarget)) return;
-    if (chdir(changeDirTarget.c_str()) != 0) {
+    if (!ChangeWorkingFolder(changeDirTarget)) {
         ShowError("Cannot change to the folder " + changeDirTarget + ": " + std::strerror(errno));
         ExitImmediately(1);
     }

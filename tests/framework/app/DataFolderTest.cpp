@@ -75,6 +75,21 @@ TEST_F(DataFolderTest, TheMessageNamesEveryPlaceLookedIn) {
     EXPECT_NE(text.find("/nowhere"), std::string::npos);
 }
 
+// An install folder may be named in any script; on Windows such a name must reach the
+// system whole rather than read in the ANSI code page.
+TEST(DataFolderNames, AFolderNamedOutsideAsciiIsFoundAndEntered) {
+    const testing::ScratchFolder scratch;
+    const fs::path folder = scratch.Root() / u8"Jeux-données ζ";
+    fs::create_directories(folder / "Data/Sfx");
+    std::ofstream(folder / "main.pak") << "PAK";
+    const std::u8string name = folder.u8string();
+    const std::string utf8(name.begin(), name.end());
+    const DataFolderSearch search = FindDataFolder({utf8});
+    EXPECT_EQ(fs::path(std::u8string(search.found.begin(), search.found.end())), folder);
+    EXPECT_EQ(EnterDataFolder({utf8}), "");
+    EXPECT_EQ(fs::current_path(), folder);
+}
+
 class DataApp : public ZurerEzaBase {
   public:
     DataApp() {
