@@ -95,9 +95,9 @@ TEST(SoundDecodersTest, CorruptBytesNeverCrash) {
 
 TEST(SoundDecodersTest, WaveHeaderRules) {
     auto wave = [](std::vector<uint8_t> chunks) {
-        std::vector<uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-        file.insert(file.end(), chunks.begin(), chunks.end());
-        return file;
+        const uint8_t header[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+        chunks.insert(chunks.begin(), std::begin(header), std::end(header));
+        return chunks;
     };
     const std::vector<uint8_t> data = {'d', 'a', 't', 'a', 4, 0, 0, 0, 1, 2, 3, 4};
     const std::vector<uint8_t> xorKey = {'x', 'o', 'r', ' ', 1, 0, 0, 0, 0xFF};

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -102,13 +104,19 @@ void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& by
 }
 
 std::vector<uint8_t> MakeWave(const std::vector<int16_t>& frames, int rate, int channels) {
-    std::vector<uint8_t> out;
-    auto put = [&out](uint32_t v, int size) {
-        for (int i = 0; i < size; ++i)
-            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
+    // Written into a file of its final size: growing it piece by piece made GCC 12 warn
+    // (-Wstringop-overflow) about the first insert into the empty vector.
     const auto dataSize = static_cast<uint32_t>(frames.size() * 2);
+    std::vector<uint8_t> out(44 + size_t{dataSize});
+    size_t at = 0;
+    auto put = [&out, &at](uint32_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            out[at++] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    auto tag = [&out, &at](const char* t) {
+        std::copy(t, t + 4, out.begin() + std::ptrdiff_t(at));
+        at += 4;
+    };
     tag("RIFF");
     put(36 + dataSize, 4);
     tag("WAVE");

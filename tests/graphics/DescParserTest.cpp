@@ -15,8 +15,10 @@ namespace {
 std::string Flatten(const DataElement& element) {
     if (!element.IsList()) return static_cast<const SingleDataElement&>(element).Text();
     std::string text = "(";
-    for (const auto& child : static_cast<const ListDataElement&>(element).Elements())
-        text += (text.size() > 1 ? " " : "") + Flatten(*child);
+    for (const auto& child : static_cast<const ListDataElement&>(element).Elements()) {
+        if (text.size() > 1) text += ' ';
+        text += Flatten(*child);
+    }
     return text + ")";
 }
 

@@ -199,10 +199,11 @@ TEST(FontDataCommands, DefinesResolveNamesWhenMade) {
 TEST(FontDataCommands, ExponentialDefinesAreRefused) {
     std::string text = "Define A0 (1 1 1 1 1 1 1 1);\n";
     for (int i = 1; i < 12; ++i) {
-        const std::string prior = "A" + std::to_string(i - 1);
-        text += "Define A" + std::to_string(i) + " (";
+        // Appended piece by piece: "literal" + std::string makes GCC 12 warn (-Wrestrict)
+        // about the insert at the front it inlines.
+        text.append("Define A").append(std::to_string(i)).append(" (");
         for (int j = 0; j < 8; ++j)
-            text += prior + " ";
+            text.append("A").append(std::to_string(i - 1)).append(" ");
         text += ");\n";
     }
     FakeFontHost host;
