@@ -32,10 +32,6 @@ left_out=(
   # version (same lengths; the wave and AU rows agree), most likely from the two builds'
   # different floating-point code, until scripts/build-windows-deps.sh builds it as Debian.
   'SoundDecodersTest\.AgreeWithTheSharedCorpora'
-  # The game cannot enter a data folder whose name is outside ASCII: framework/app/
-  # DataFolder.cpp passes the UTF-8 path through std::filesystem::path(std::string) and
-  # chdir, which read it in the ANSI code page. Fails until that is fixed.
-  'windows_installer_works_in_a_folder_named_outside_ascii'
   # The tests stand a program of their own in for the web-address opener; on Windows the
   # opener is the shell's "open", which wine answers without a browser (shell errors 2, 31).
   'UrlOpener\.' 'OpenUrl\.'
