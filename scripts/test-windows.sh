@@ -50,5 +50,9 @@ left_out=(
 left_out_pattern=$(IFS='|'; echo "${left_out[*]}")
 # One test at a time: what the Linux tests keep apart with a folder of their own (the
 # single-instance lock, the settings, the per-user folder) is one per Windows session.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -E "$left_out_pattern" "${@:2}"
+# A failed test runs once more before it counts: wine has been seen to fail a program's
+# start at once (0.01 s, no output), once in well over a thousand starts. A fault of ours
+# fails both times.
+ctest --test-dir "$build" --output-on-failure --timeout 300 --repeat until-pass:2 \
+  -E "$left_out_pattern" "${@:2}"
 echo "test-windows: the Windows suite ran in $(($(date +%s) - started)) s"
