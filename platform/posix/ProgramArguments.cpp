@@ -1,7 +1,5 @@
 #include "platform/ProgramArguments.h"
 
-#include <algorithm>
-
 namespace Quilo {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {

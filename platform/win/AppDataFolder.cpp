@@ -1,12 +1,11 @@
 #include "platform/AppDataFolder.h"
 
 #include "platform/PrivateFolders.h"
-#include "platform/win/WideText_internal.h"
+#include "platform/win/KnownFolder_internal.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <shlobj.h>
 #include <windows.h>
 
 namespace Quilo {
@@ -14,11 +13,7 @@ namespace Quilo {
 // %APPDATA%\<company>\<product>\ (the roaming per-user folder); "" when the system names
 // no application-data folder.
 std::string AppDataFolderPath(const std::string& company, const std::string& product) {
-    wchar_t* roaming = nullptr;
-    const bool known =
-        SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &roaming) == S_OK;
-    std::string folder = known ? detail::Narrow(roaming) : "";
-    CoTaskMemFree(roaming);
+    std::string folder = detail::KnownFolder(FOLDERID_RoamingAppData);
     if (folder.empty()) return "";
     if (!company.empty()) folder += "\\" + company;
     return folder + "\\" + product + "\\";

@@ -1,13 +1,14 @@
 #include "platform/PrivateFolders.h"
 
+#include "platform/win/KnownFolder_internal.h"
 #include "platform/win/WideText_internal.h"
 #include "platform/win/WinFiles_internal.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sddl.h>
-#include <shlobj.h>
 #include <windows.h>
 
 namespace Quilo {
@@ -45,28 +46,21 @@ bool IsFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsAbsolute(const std::string& path) {
-    return (path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) ||
-           path.rfind("\\\\", 0) == 0;
-}
-
 } // namespace
 
 // The profile folder (C:\Users\<name>): what stands for a home on Windows.
 std::string UserHomeFolder() {
-    wchar_t* profile = nullptr;
-    const bool known =
-        SHGetKnownFolderPath(FOLDERID_Profile, KF_FLAG_DEFAULT, nullptr, &profile) == S_OK;
-    std::string home = known ? detail::Narrow(profile) : "";
-    CoTaskMemFree(profile);
-    return home;
+    return detail::KnownFolder(FOLDERID_Profile);
 }
 
 // The same rule as elsewhere, for programs that honour XDG variables on Windows too: an
 // absolute value is taken, anything else falls back to a folder under the profile.
 std::string XdgBaseFolder(const char* variable, const char* fallbackUnderHome) {
-    const wchar_t* value = _wgetenv(detail::Widen(variable).c_str());
-    if (std::string given = value ? detail::Narrow(value) : ""; IsAbsolute(given)) return given;
+    // A drive and a separator, or a share: what the system's own path rules call absolute.
+    if (const wchar_t* value = _wgetenv(detail::Widen(variable).c_str());
+        value && std::filesystem::path(value).is_absolute()) {
+        return detail::Narrow(value);
+    }
     const std::string home = UserHomeFolder();
     if (home.empty()) return "";
     std::string under = fallbackUnderHome;
