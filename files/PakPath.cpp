@@ -1,8 +1,9 @@
 #include "files/PakPath.h"
 
+#include "platform/WorkingFolder.h"
+
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <vector>
 
 namespace Quilo {
@@ -23,12 +24,20 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) 
                       [](char a, char b) { return Upper(a) == Upper(b); });
 }
 
+// Whether the name starts at a root: a separator, or a drive letter ("C:\Game").
+bool IsRooted(const std::string& name) {
+    return (!name.empty() && IsSeparator(name[0])) || (name.size() > 1 && name[1] == ':');
+}
+
 // The name relative to the working directory when it is an absolute path inside it.
 std::string WithoutWorkingDirectory(const std::string& name) {
-    if (name.empty() || !IsSeparator(name[0])) return name;
-    std::error_code error;
-    const std::string cwd = std::filesystem::current_path(error).string();
-    if (error || cwd.empty() || cwd == "/") return name;
+    // Most names are relative: they need no look at the working folder.
+    if (!IsRooted(name)) return name;
+    // Read as UTF-8 (names come as UTF-8), and spelt with '/' as the name is compared.
+    std::string cwd = ToDiskPath(WorkingFolder());
+    while (!cwd.empty() && cwd.back() == '/')
+        cwd.pop_back();
+    if (cwd.empty()) return name;
     const std::string prefix = ToDiskPath(name);
     if (StartsWithIgnoringCase(prefix, cwd) && prefix.size() > cwd.size() &&
         prefix[cwd.size()] == '/')

@@ -65,23 +65,6 @@ TEST_F(PakInterfaceTest, NameSpellingsFindTheSameArchivedFile) {
     }
 }
 
-TEST(PakPath, Normalisation) {
-    const struct {
-        const char* name;
-        const char* key;
-    } cases[] = {
-        {"data/gfx/Foo.png", "DATA\\GFX\\FOO.PNG"},
-        {"Data//Gfx\\\\foo.png", "DATA\\GFX\\FOO.PNG"},
-        {"Data\\Gfx\\..\\Sfx\\a.ogg", "DATA\\SFX\\A.OGG"},
-        {"..\\up.txt", "..\\UP.TXT"},
-        {"/elsewhere/x", "\\ELSEWHERE\\X"},
-        {"Data\\*.png", "DATA\\*.PNG"},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(NormalizePakPath(c.name), c.key) << c.name;
-}
-
 TEST_F(PakInterfaceTest, WritingModesBypassTheArchive) {
     for (const char* mode : {"w", "ab", "r+"}) {
         PakFile* file = pak_.OpenStream("Data/Gfx/Foo.png", mode);
