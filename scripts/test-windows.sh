@@ -32,9 +32,6 @@ left_out=(
   # version (same lengths; the wave and AU rows agree), most likely from the two builds'
   # different floating-point code, until scripts/build-windows-deps.sh builds it as Debian.
   'SoundDecodersTest\.AgreeWithTheSharedCorpora'
-  # The tests stand a program of their own in for the web-address opener; on Windows the
-  # opener is the shell's "open", which wine answers without a browser (shell errors 2, 31).
-  'UrlOpener\.' 'OpenUrl\.'
   # Written for POSIX paths ("/nowhere", no trailing separator) and a death-test pattern
   # that GoogleTest's Windows build cannot read ("simple regular expressions" only).
   'DataFolderTest\.'

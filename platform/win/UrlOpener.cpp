@@ -6,6 +6,19 @@
 #include <windows.h>
 
 namespace Quilo {
+namespace {
+
+// The shell puts the address into the handler's command line, which browsers register with
+// the address in quotes ("%1"): a quote in it would end the argument early and the browser
+// would be given another address. Percent-encoded it reads the same.
+std::string ForCommandLine(const std::string& url) {
+    std::string text;
+    for (const char c : url)
+        text += c == '"' ? std::string("%22") : std::string(1, c);
+    return text;
+}
+
+} // namespace
 
 // On Windows the address goes to the shell's "open" verb, which hands it to the user's
 // browser and returns at once; there is no child of ours to reap. A program named other
@@ -20,7 +33,7 @@ bool UrlOpener::Start(const std::string& url) {
         std::fprintf(stderr, "Refusing to open the address \"%s\"\n", url.c_str());
         return false;
     }
-    const std::wstring wideUrl = detail::Widen(url);
+    const std::wstring wideUrl = detail::Widen(ForCommandLine(url));
     const bool viaShell = program_ == "xdg-open";
     const std::wstring file = viaShell ? wideUrl : detail::Widen(program_);
     const HINSTANCE result =
