@@ -1,8 +1,10 @@
 // zubbos-assetgen: writes the game's generated data tree (pictures, sounds) into the
 // folder given on the command line. Every output is deterministic. Jobs run on up to
 // two threads; any failed job makes the program report it and exit with status 1.
+#include "picture/BmpFile.h"
 #include "picture/Icon.h"
 #include "picture/IconFile.h"
+#include "picture/Installer.h"
 #include "picture/Palette.h"
 #include "picture/Pictures.h"
 #include "sound/Sounds.h"
@@ -26,8 +28,9 @@ namespace {
 
 constexpr Quilo::Tools::ToolInfo kTool = {
     "zubbos-assetgen", "usage: zubbos-assetgen DATA_DIR",
-    "Generates the game's pictures (DATA_DIR/Gfx), its mastered sounds (DATA_DIR/Sfx)\n"
-    "and its icons (DATA_DIR/Icons: PNGs for Linux desktops, an .ico for Windows).\n"
+    "Generates the game's pictures (DATA_DIR/Gfx), its mastered sounds (DATA_DIR/Sfx),\n"
+    "its icons (DATA_DIR/Icons: PNGs for Linux desktops, an .ico for Windows) and the\n"
+    "Windows installer's pictures (DATA_DIR/Installer: bitmaps).\n"
     "Every run writes the same bytes on every machine. The text on the pictures is set\n"
     "in DejaVu faces found through fontconfig (Debian packages fonts-dejavu-core and\n"
     "fonts-dejavu-extra). The build runs it; the fonts come from zubbos-fontmake.\n"
@@ -103,6 +106,21 @@ std::vector<Job> IconJobs(const std::filesystem::path& icons) {
     return jobs;
 }
 
+// The installer's side picture serves the uninstaller's welcome and finish pages too.
+std::vector<Job> InstallerJobs(const std::filesystem::path& installer) {
+    const std::string side = (installer / "side.bmp").string();
+    const std::string header = (installer / "header.bmp").string();
+    return {{side,
+             [side] {
+                 return assetgen::WriteFileBytes(
+                     assetgen::EncodeBmpFile(assetgen::MakeInstallerSide()), side);
+             }},
+            {header, [header] {
+                 return assetgen::WriteFileBytes(
+                     assetgen::EncodeBmpFile(assetgen::MakeInstallerHeader()), header);
+             }}};
+}
+
 // Runs the jobs, printing one line as each ends: the whole run takes a minute or more on
 // two cores, and a silent minute looks like a hang.
 bool RunAll(const std::vector<Job>& jobs) {
@@ -148,7 +166,7 @@ int main(int argc, char** argv) {
     if (argc != 2) return Quilo::Tools::UsageError(kTool, "");
     if (!FacesInstalled()) return 1;
     const std::filesystem::path data = argv[1];
-    for (const char* folder : {"Sfx", "Gfx", "Icons"}) {
+    for (const char* folder : {"Sfx", "Gfx", "Icons", "Installer"}) {
         std::error_code error;
         std::filesystem::create_directories(data / folder, error);
         if (error) {
@@ -159,6 +177,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Job> jobs = PictureJobs(data / "Gfx");
     for (Job& job : IconJobs(data / "Icons"))
+        jobs.push_back(std::move(job));
+    for (Job& job : InstallerJobs(data / "Installer"))
         jobs.push_back(std::move(job));
     for (Job& job : SoundJobs(data / "Sfx"))
         jobs.push_back(std::move(job));

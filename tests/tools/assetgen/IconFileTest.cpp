@@ -1,5 +1,7 @@
 #include "picture/IconFile.h"
 
+#include "LittleEndianFields.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,14 +12,6 @@
 
 namespace assetgen {
 namespace {
-
-uint32_t Read16(const std::vector<uint8_t>& bytes, std::size_t at) {
-    return uint32_t(bytes.at(at)) | uint32_t(bytes.at(at + 1)) << 8;
-}
-
-uint32_t Read32(const std::vector<uint8_t>& bytes, std::size_t at) {
-    return Read16(bytes, at) | Read16(bytes, at + 2) << 16;
-}
 
 // What an icon reader sees of one image: its directory entry and DIB header.
 struct Entry {

@@ -1,23 +1,18 @@
 #include "picture/IconFile.h"
 
+#include "picture/LittleEndian_internal.h"
+
 #include <cstddef>
 
 namespace assetgen {
 namespace {
 
+using detail::Put16;
+using detail::Put32;
+
 constexpr std::size_t kFileHeaderBytes = 6;
 constexpr std::size_t kEntryBytes = 16;
 constexpr std::size_t kBitmapHeaderBytes = 40;
-
-void Put16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 // Mask rows, like the bitmap rows of every Windows DIB, are padded to whole 32-bit words.
 std::size_t MaskRowBytes(int side) {
