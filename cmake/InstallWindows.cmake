@@ -37,9 +37,18 @@ set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_DISPLAY_NAME "Zubbos 3 - Quorvian Planets (DEMO)")
 set(CPACK_NSIS_PACKAGE_NAME "Zubbos 3 - Quorvian Planets (DEMO)")
 set(CPACK_NSIS_INSTALLED_ICON_NAME zubbos3.exe)
-# The installer and the uninstaller show the game's icon too.
-set(CPACK_NSIS_MUI_ICON ${ZUBBOS_DATA_DIR}/Icons/zubbos3.ico)
-set(CPACK_NSIS_MUI_UNIICON ${ZUBBOS_DATA_DIR}/Icons/zubbos3.ico)
+# The installer and the uninstaller show the game's icon, and on their pages the game's
+# own pictures (Data/Installer, made by zubbos-assetgen): the side picture on the welcome
+# and finish pages, the header picture in the band above the others. (CPack's script gives
+# the uninstaller no welcome or finish page; were it to, ours would show there too.)
+# The paths are in the Windows form, which makensis takes on every host (it turns the
+# backslashes into the host's separator); a missing picture fails the packing.
+string(REPLACE "/" "\\" nsis_data_dir "${ZUBBOS_DATA_DIR}")
+set(CPACK_NSIS_MUI_ICON "${nsis_data_dir}\\Icons\\zubbos3.ico")
+set(CPACK_NSIS_MUI_UNIICON "${nsis_data_dir}\\Icons\\zubbos3.ico")
+set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP "${nsis_data_dir}\\Installer\\side.bmp")
+set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP "${nsis_data_dir}\\Installer\\side.bmp")
+set(CPACK_NSIS_MUI_HEADERIMAGE "${nsis_data_dir}\\Installer\\header.bmp")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # A 64-bit installer for the 64-bit game: it installs into the 64-bit Program Files and
