@@ -32,9 +32,6 @@ left_out=(
   # version (same lengths; the wave and AU rows agree), most likely from the two builds'
   # different floating-point code, until scripts/build-windows-deps.sh builds it as Debian.
   'SoundDecodersTest\.AgreeWithTheSharedCorpora'
-  # Written for POSIX paths ("/nowhere", no trailing separator) and a death-test pattern
-  # that GoogleTest's Windows build cannot read ("simple regular expressions" only).
-  'DataFolderTest\.'
   # Expects SDL's software renderer to name the adapter "software"; under wine the
   # renderer is wine's Direct3D, which names another.
   'AppWindow\.TheCapabilityTestIsCachedForItsAdapterAndThresholds'

@@ -52,8 +52,11 @@ DataFolderSearch FindDataFolder(const std::vector<std::string>& candidates) {
     }
     for (const std::string& candidate : candidates) {
         if (candidate.empty()) continue;
-        std::string folder = NameOf(PathOf(candidate).lexically_normal());
-        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        // "a/b/" and "a/b/c/.." both name "a/b", with either separator on Windows; a root
+        // stays a root.
+        fs::path path = PathOf(candidate).lexically_normal();
+        if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+        const std::string folder = NameOf(path);
         search.lookedIn.push_back(folder);
         if (HoldsGameData(folder)) {
             search.found = folder;

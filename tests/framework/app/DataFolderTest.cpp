@@ -52,6 +52,7 @@ TEST_F(DataFolderTest, TheFirstFolderHoldingTheDataWins) {
         {{At("pakIsAFolder")}, "", 2},
         {{At("noSounds"), At("withPak")}, At("withPak"), 3},
         {{At("withData") + "/sub/.."}, At("withData"), 2},
+        {{At("withData") + "/"}, At("withData"), 2},
         {{}, "", 1},
     };
     for (const Case& c : cases) {
@@ -69,10 +70,10 @@ TEST_F(DataFolderTest, DataInTheWorkingFolderNeedsNoSearch) {
 }
 
 TEST_F(DataFolderTest, TheMessageNamesEveryPlaceLookedIn) {
-    const std::string text = DescribeMissingData(FindDataFolder({At("empty"), "/nowhere"}));
+    const std::string text = DescribeMissingData(FindDataFolder({At("empty"), At("nowhere")}));
     EXPECT_NE(text.find("main.pak"), std::string::npos);
     EXPECT_NE(text.find(At("empty")), std::string::npos);
-    EXPECT_NE(text.find("/nowhere"), std::string::npos);
+    EXPECT_NE(text.find(At("nowhere")), std::string::npos);
 }
 
 // An install folder may be named in any script; on Windows such a name must reach the
@@ -109,15 +110,19 @@ TEST_F(DataFolderTest, StartUpChangesToTheFolderHoldingTheData) {
     EXPECT_EQ(fs::current_path(), fs::path(At("withData")));
 }
 
+// The pattern is one that GoogleTest reads on every system (on Windows it knows "simple
+// regular expressions" only), and names no scratch path: where the death test runs in a
+// process of its own from the start, that process has a scratch folder of its own.
 TEST_F(DataFolderTest, StartUpWithoutDataAnywhereEndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             DataApp app;
-            app.dataFolders = {"/nowhere/zubbos"};
+            app.dataFolders = {At("nowhere/zubbos")};
             app.Init();
         },
-        ::testing::ExitedWithCode(1), "Cannot find the game data(.|\n)*/nowhere/zubbos");
+        ::testing::ExitedWithCode(1),
+        "Cannot find the game data.*Looked in:\\s.*empty\\s.*nowhere.zubbos");
 }
 
 // "-changedir" names the folder to run in: one without the game data ends the start like
