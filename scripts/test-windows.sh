@@ -32,9 +32,6 @@ left_out=(
   # version (same lengths; the wave and AU rows agree), most likely from the two builds'
   # different floating-point code, until scripts/build-windows-deps.sh builds it as Debian.
   'SoundDecodersTest\.AgreeWithTheSharedCorpora'
-  # Expects SDL's software renderer to name the adapter "software"; under wine the
-  # renderer is wine's Direct3D, which names another.
-  'AppWindow\.TheCapabilityTestIsCachedForItsAdapterAndThresholds'
   # A death test of a second copy: on Windows GoogleTest runs the death test's whole body
   # again in a new process, where the test's own lock is then the second one. The handover
   # itself works there (a second zubbos3.exe prints "... is already running: its window was

@@ -1,8 +1,10 @@
 // The application with a real window and display, on SDL's dummy video driver.
 #include "framework/app/ZurerEzaBase.h"
 #include "framework/widgets/Widget.h"
+#include "graphics/Capability3DTest.h"
 #include "graphics/DDInterface.h"
 #include "graphics/Graphics.h"
+#include "platform/GpuDevice.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
@@ -146,42 +148,49 @@ TEST(AppWindow, EveryUpdateIsDrawnButPresentsKeepToTheRefreshRate) {
         << "held frames are presented once due";
 }
 
+// The outcome is the running system's: SDL's software renderer (the dummy driver on Linux)
+// is no supported card, wine's Direct3D passes. What is checked is that it is kept for
+// this adapter and these thresholds, and taken again only while all of them match.
 TEST(AppWindow, TheCapabilityTestIsCachedForItsAdapterAndThresholds) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     WindowedApp app;
     app.Init();
+    const GpuIdentity adapter = app.GetWindow()->Device().Identity();
     std::string reason;
     std::string warning;
     ::testing::internal::CaptureStderr();
-    // SDL's dummy driver draws with its software renderer.
-    EXPECT_FALSE(app.Test3D(reason, warning));
+    const bool passed = app.Test3D(reason, warning);
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(reason, "Unsupported video card: software");
+    const std::string outcome = passed ? "" : "Unsupported video card: " + AdapterName(adapter);
+    EXPECT_EQ(reason, outcome);
     SettingsStore& store = app.Settings();
     EXPECT_EQ(store.ReadInt("Test3D\\Version"), 2);
     EXPECT_EQ(store.ReadInt("Test3D\\MinVidMemory"), 6);
     EXPECT_EQ(store.ReadInt("Test3D\\RecVidMemory"), 14);
-    EXPECT_EQ(store.ReadString("Test3D\\DisplayGUID").value_or("").size(), 16u);
+    EXPECT_EQ(store.ReadString("Test3D\\DisplayGUID"), AdapterIdentity(adapter));
     EXPECT_EQ(store.ReadString("Test3D\\FailureReason"), reason);
-    EXPECT_EQ(store.ReadString("Test3D\\Warning"), "");
+    EXPECT_EQ(store.ReadString("Test3D\\Warning"), warning);
     // The cached outcome is taken as long as everything matches.
     store.WriteString("Test3D\\FailureReason", "from the cache");
     EXPECT_FALSE(app.Test3D(reason, warning));
     EXPECT_EQ(reason, "from the cache");
     store.WriteString("Test3D\\FailureReason", "");
     EXPECT_TRUE(app.Test3D(reason, warning)) << "a cached pass";
-    // Other thresholds, or another adapter, test again.
+    // Other thresholds, or another adapter, test again: the outcome is the system's once
+    // more, not the one planted in the cache, and the test says so.
+    const auto testsAgain = [&](const char* change) {
+        store.WriteString("Test3D\\FailureReason", "from the cache");
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(app.Test3D(reason, warning), passed) << change;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reason, outcome) << change;
+        EXPECT_EQ(said.rfind("3D test: " + (passed ? std::string("passed") : outcome), 0), 0u)
+            << change << ": " << said;
+    };
     app.recVidMemoryMb = 20;
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(app.Test3D(reason, warning));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "3D test: Unsupported video card: software\n");
+    testsAgain("other thresholds");
     store.WriteString("Test3D\\DisplayGUID", "0000000000000000");
-    store.WriteString("Test3D\\FailureReason", "");
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(app.Test3D(reason, warning));
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(reason, "Unsupported video card: software");
+    testsAgain("another adapter");
 }
 
 TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
