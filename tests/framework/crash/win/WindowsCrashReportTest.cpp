@@ -20,40 +20,47 @@ namespace Quilo {
 namespace {
 
 // Windows has no fork: a death test's child runs its test again from the start. It must
-// report into the folder its parent made, which the parent names in the environment.
+// report into the folder its parent made, which the parent names in the environment (in
+// UTF-16, so that a folder named outside the ANSI code page arrives whole).
 class ReportFolder {
   public:
-    ReportFolder() {
-        if (const char* inherited = std::getenv(kVariable)) {
+    // The scratch folder itself, or a folder `inside` it.
+    explicit ReportFolder(const char8_t* inside = nullptr) {
+        if (const wchar_t* inherited = _wgetenv(kVariable)) {
             path_ = inherited;
             return;
         }
         scratch_.emplace();
-        path_ = std::filesystem::current_path().string();
-        SetEnvironmentVariableA(kVariable, path_.c_str());
+        path_ = scratch_->Root();
+        if (inside) {
+            path_ /= inside;
+            std::filesystem::create_directory(path_);
+        }
+        SetEnvironmentVariableW(kVariable, path_.c_str());
     }
     ~ReportFolder() {
-        if (scratch_) SetEnvironmentVariableA(kVariable, nullptr);
+        if (scratch_) SetEnvironmentVariableW(kVariable, nullptr);
     }
     ReportFolder(const ReportFolder&) = delete;
     ReportFolder& operator=(const ReportFolder&) = delete;
 
+    const std::filesystem::path& Path() const { return path_; }
     // In the child, first thing.
     void InstallReporter() const {
         InstallCrashReporter();
-        SetCrashReportFolder(path_);
+        const std::u8string name = path_.u8string();
+        SetCrashReportFolder(std::string(name.begin(), name.end()));
     }
     std::string Report() const {
         std::stringstream report;
-        report
-            << std::ifstream(std::filesystem::path(path_) / "crash.txt", std::ios::binary).rdbuf();
+        report << std::ifstream(path_ / "crash.txt", std::ios::binary).rdbuf();
         return report.str();
     }
 
   private:
-    static constexpr const char* kVariable = "ZUBBOS_TEST_CRASH_FOLDER";
+    static constexpr const wchar_t* kVariable = L"ZUBBOS_TEST_CRASH_FOLDER";
     std::optional<testing::ScratchFolder> scratch_;
-    std::string path_;
+    std::filesystem::path path_;
 };
 
 TEST(WindowsCrashReportDeathTest, AnAccessViolationLeavesItsReport) {
@@ -77,6 +84,21 @@ TEST(WindowsCrashReportDeathTest, AnAccessViolationLeavesItsReport) {
         << text;
     EXPECT_NE(text.find("\r\nRIP:"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nWindows Ver: NT "), std::string::npos) << text;
+}
+
+// Until the program names a folder for its reports they go to the working folder, also to
+// one named outside the ANSI code page.
+TEST(WindowsCrashReportDeathTest, AReportGoesToAWorkingFolderNamedOutsideAscii) {
+    const ReportFolder folder(u8"Jeux-données ζ");
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(folder.Path());
+            InstallCrashReporter();
+            volatile uintptr_t unmapped = 16;
+            CrashHere(reinterpret_cast<volatile int*>(unmapped));
+        },
+        ::testing::ExitedWithCode(int(EXCEPTION_ACCESS_VIOLATION)), "This report was saved in ");
+    EXPECT_EQ(folder.Report().rfind("Exception: Access Violation", 0), 0u);
 }
 
 TEST(WindowsCrashReportDeathTest, AStackOverflowLeavesItsReport) {
