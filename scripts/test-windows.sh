@@ -32,11 +32,6 @@ left_out=(
   # version (same lengths; the wave and AU rows agree), most likely from the two builds'
   # different floating-point code, until scripts/build-windows-deps.sh builds it as Debian.
   'SoundDecodersTest\.AgreeWithTheSharedCorpora'
-  # A death test of a second copy: on Windows GoogleTest runs the death test's whole body
-  # again in a new process, where the test's own lock is then the second one. The handover
-  # itself works there (a second zubbos3.exe prints "... is already running: its window was
-  # brought to the front." and ends with 0).
-  'AppWindowDeathTest\.ASecondCopyAsksTheFirstForwardAndEnds'
 )
 left_out_pattern=$(IFS='|'; echo "${left_out[*]}")
 # One test at a time: what the Linux tests keep apart with a folder of their own (the

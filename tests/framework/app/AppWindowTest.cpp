@@ -14,6 +14,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -205,8 +206,11 @@ TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
         ::testing::ExitedWithCode(1), "Window Test - v1.0: no display available");
 }
 
+// The second copy is the death test's process: a fork of this one where it can be, else (on
+// Windows always) a fresh start of this program that runs the body again up to the
+// statement, finding its own lock taken by this process, as a second copy does. So nothing
+// before the statement may assert, and the first copy's checks come after it.
 TEST(AppWindowDeathTest, ASecondCopyAsksTheFirstForwardAndEnds) {
-    // A forked copy: it sees this process's lock and asks this process forward.
     GTEST_FLAG_SET(death_test_style, "fast");
     testing::ScratchFolder runtime;
     setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1);
@@ -215,7 +219,14 @@ TEST(AppWindowDeathTest, ASecondCopyAsksTheFirstForwardAndEnds) {
     std::ofstream("Test.Window.ini") << "InProgress=i:1\nMusicVolume=i:40\n";
     const auto settingsTime = std::filesystem::last_write_time("Test.Window.ini");
     SingleInstance running("Window TestMutex");
-    ASSERT_TRUE(running.IsFirst());
+    const auto entries = [&runtime] {
+        std::vector<std::filesystem::path> names;
+        for (const auto& entry : std::filesystem::directory_iterator(runtime.Root()))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto made = entries(); // the settings, and the lock's files where it has any
     EXPECT_EXIT(
         {
             WindowedApp app;
@@ -225,12 +236,10 @@ TEST(AppWindowDeathTest, ASecondCopyAsksTheFirstForwardAndEnds) {
             app.Init();
         },
         ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(running.IsFirst());
     EXPECT_TRUE(running.TakeNotify());
     EXPECT_EQ(std::filesystem::last_write_time("Test.Window.ini"), settingsTime);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(runtime.Root()),
-                            std::filesystem::directory_iterator()),
-              3)
-        << "only the settings, the lock and its socket";
+    EXPECT_EQ(entries(), made) << "the second copy leaves nothing behind";
 }
 
 } // namespace
