@@ -36,9 +36,11 @@ bool UrlOpener::Start(const std::string& url) {
     const std::wstring wideUrl = detail::Widen(ForCommandLine(url));
     const bool viaShell = program_ == "xdg-open";
     const std::wstring file = viaShell ? wideUrl : detail::Widen(program_);
+    // A named program is given the address as one argument of its command line.
+    const std::wstring argument = L"\"" + wideUrl + L"\"";
     const HINSTANCE result =
-        ShellExecuteW(nullptr, L"open", file.c_str(), viaShell ? nullptr : wideUrl.c_str(), nullptr,
-                      SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"open", file.c_str(), viaShell ? nullptr : argument.c_str(),
+                      nullptr, SW_SHOWNORMAL);
     // Values above 32 mean success; the rest are error codes.
     if (reinterpret_cast<INT_PTR>(result) <= 32) {
         std::fprintf(stderr, "Cannot open %s: shell error %d\n", url.c_str(),

@@ -28,11 +28,14 @@ class UrlHandler {
 
     // The opener program to hand to UrlOpener (or the application's urlOpenerProgram).
     const std::string& Opener() const { return opener_; }
+    // The sink named as an opener program of its own (on POSIX the same as Opener()).
+    const std::string& Sink() const { return sink_; }
     // `rest` as an address of the handled scheme.
     static std::string Url(const std::string& rest) { return "zubbostest:" + rest; }
 
   private:
     std::string opener_;
+    std::string sink_;
     bool inClassesRoot_ = false; // Windows: also registered in the classes root itself
 };
 

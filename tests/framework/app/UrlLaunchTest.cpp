@@ -77,13 +77,16 @@ TEST(UrlOpener, TheAddressArrivesWhole) {
         UrlHandler::Url("//a.example/100%25%20off/back\\slash"),
     };
     std::vector<std::string> sent;
-    for (const std::string& address : addresses) {
-        UrlOpener opener(handler.Opener());
-        EXPECT_TRUE(opener.Start(address)) << address;
-        EXPECT_EQ(Settle(opener), UrlOpener::State::Succeeded) << address;
-        // One at a time, so that they arrive in order.
-        sent.push_back(address);
-        WaitForLaunches(sent.size());
+    // Through the system's opener, and to a program named in its place.
+    for (const std::string& program : {handler.Opener(), handler.Sink()}) {
+        for (const std::string& address : addresses) {
+            UrlOpener opener(program);
+            EXPECT_TRUE(opener.Start(address)) << program << " " << address;
+            EXPECT_EQ(Settle(opener), UrlOpener::State::Succeeded) << program << " " << address;
+            // One at a time, so that they arrive in order.
+            sent.push_back(address);
+            WaitForLaunches(sent.size());
+        }
     }
     std::vector<std::string> arrived;
     for (const std::string& address : WaitForLaunches(sent.size())) {

@@ -54,6 +54,8 @@ bool SchemeIsSeen() {
 // The opener is UrlOpener's default, the shell's "open".
 UrlHandler::UrlHandler(Kind kind) : opener_("xdg-open") {
     const std::filesystem::path sink = SinkProgram();
+    const std::u8string sinkName = sink.u8string();
+    sink_.assign(sinkName.begin(), sinkName.end());
     const std::filesystem::path program =
         kind == kNotes ? sink : sink.parent_path() / "missing-handler.exe";
     const std::wstring command = L"\"" + program.wstring() + L"\" \"%1\"";
