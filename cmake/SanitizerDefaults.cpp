@@ -11,3 +11,11 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libasound\n"
            "leak:libpulse\n";
 }
+
+// Libraries stay loaded to the end of the program. The leak check at exit tells whose leak
+// it is by the library its stack is in, which a library unloaded before then no longer has:
+// the software OpenGL driver, unloaded when the display connection closes, leaves blocks
+// that no suppression above could then match.
+extern "C" int dlclose(void*) {
+    return 0;
+}

@@ -46,6 +46,8 @@ if(ZUBBOS_BUILD_TESTS)
   set(ZUBBOS_POSIX_ONLY_TESTS SingleInstanceTest RegularFileTest X11WindowTest AppDataFolderTest
       AudioOutputTest AppSettingsTest DialogWindowTest CrashRunTest QuickClickWindowTest
       PakInterfaceTest
+      # Counts the process's threads in /proc.
+      VideoSessionTest
       # An X server of the test's own (tests/support/PrivateDisplay.h: Xvfb started with
       # posix_spawn and watched with poll), read back through Xlib: the message box test
       # finds the box among the X windows, the cursor test reads the window's pixels.

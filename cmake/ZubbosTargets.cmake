@@ -25,8 +25,9 @@ function(zubbos_test name)
   if(NOT xdotoolAt EQUAL -1)
     set(pointerLock RESOURCE_LOCK x_pointer)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/VideoSessionOfTests.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zubbos_platform GTest::gtest GTest::gtest_main
+                                        GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     ZUBBOS_TESTDATA_DIR="${ZUBBOS_TESTDATA_DIR}"
     ZUBBOS_DATA_DIR="${ZUBBOS_DATA_DIR}"

@@ -5,12 +5,16 @@
 
 #include "platform/ProgramArguments.h"
 #include "platform/ProgramFolder.h"
+#include "platform/VideoSession.h"
 
 int main(int argc, char** argv) {
     // First, so that a crash anywhere, start-up included, leaves its report.
     Quilo::InstallCrashReporter();
     // A crashed run starts the program again only to show its report.
     if (const int code = Quilo::ShowCrashWindowIfAsked(argc, argv); code >= 0) return code;
+    // Outlives the game, so that the display and the graphics driver's threads are closed
+    // before main returns.
+    const Quilo::VideoSession video;
     GameApp app;
     // Taken as the system passed them: a value may hold "=", quotes or blanks.
     app.SetArguments(Quilo::ProgramArguments(argc, argv));

@@ -38,8 +38,9 @@ bool FellBackToInvisibleDriver() {
     return driver == "offscreen" || driver == "dummy";
 }
 
-// Opens SDL's video subsystem for the rest of the process. It is never closed again:
-// closing and at once reopening the X connection fails now and then.
+// Opens SDL's video subsystem for the rest of the program; its VideoSession closes it
+// (platform/VideoSession.h). Windows do not close it: closing and at once reopening the X
+// connection fails now and then.
 bool OpenVideo(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -5,7 +5,8 @@
 // its display by itself, borderless.
 //
 // The window owns its SDL window, renderer, streaming texture and cursors; destroying it
-// releases them and the video subsystem reference it took. Create() returns nullptr with
+// releases them. The video subsystem the first window opens stays open until the program's
+// VideoSession ends (platform/VideoSession.h). Create() returns nullptr with
 // a one-line reason when no display is available. Everything here runs on the main
 // thread, except CursorPosition(), which the cursor thread may call.
 //

@@ -2,8 +2,11 @@
 // long as the object lives. A test that drives the real pointer needs its window to be the
 // only one on the screen: the suite runs in parallel, and another test's window opened on a
 // shared display can come up over it and take its clicks. Ready() is false when Xvfb could
-// not be started (the test then skips).
+// not be started (the test then skips). Windows opened on it must be gone before it is: it
+// ends the program's video session with it, before the server stops.
 #pragma once
+
+#include "platform/VideoSession.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -61,6 +64,8 @@ class PrivateDisplay {
         ready_ = true;
     }
     ~PrivateDisplay() {
+        // While the server still runs: closing the connection talks to it.
+        video_.reset();
         if (previous_)
             setenv("DISPLAY", previous_->c_str(), 1);
         else
@@ -76,6 +81,7 @@ class PrivateDisplay {
     bool Ready() const { return ready_; }
 
   private:
+    std::optional<VideoSession> video_{std::in_place};
     std::optional<std::string> previous_;
     pid_t server_ = -1;
     bool ready_ = false;
