@@ -19,3 +19,13 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" int dlclose(void*) {
     return 0;
 }
+
+// The sanitizer runtime of our compiler takes a dynamic TLS block that happens to start 16
+// bytes into a page for one laid out as by glibc before 2.25, and reads its bounds from the
+// two words in front of it; at exit the leak check's tracer then scans wherever they point
+// and dies ("Tracer caught signal 11"), once in some hundred runs. Dynamic TLS (that of
+// loaded libraries) goes unrecorded instead; the program's own thread-locals are in its
+// static TLS, which the check scans anyway.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
