@@ -91,7 +91,24 @@ key=$( { for pin in "${pins[@]}"; do echo "${pin%%:*}=${version[${pin%%:*}]}"; d
          dpkg-query -W -f='${Version}\n' libz-mingw-w64-dev g++-mingw-w64-x86-64-posix
          cat "$0" "$toolchain"; } | sha256sum | cut -c1-16)
 prefix=$cacheRoot/$key
+
+# Each use stamps its prefix; a prefix of another key unused for two weeks (an older
+# version's, or an older recipe's) is removed, and so is an unfinished build of another key.
+prune_stale() {
+  local d
+  for d in "$cacheRoot"/[0-9a-f]*[0-9a-f] "$cacheRoot"/work-*; do
+    case $d in "$prefix" | "$cacheRoot/work-$key") continue ;; esac
+    if [ -n "$(find "$d" -maxdepth 1 -name .complete -mtime +14 2>/dev/null)" ] ||
+      { [ "${d##*/}" != "${d##*/work-}" ] && [ -n "$(find "$d" -maxdepth 0 -mtime +1 2>/dev/null)" ]; }; then
+      say "removing $d, unused for a while"
+      rm -rf "$d"
+    fi
+  done
+}
+prune_stale
+
 if [ -f "$prefix/.complete" ]; then
+  touch "$prefix/.complete"
   say "reusing $prefix"
   echo "$prefix"
   exit 0
@@ -165,7 +182,12 @@ build_one() {
       cmake --install "$work/$src/build" >&2 ;;
     libvorbis)
       # Static: its CMake build hands mingw's linker a .def file made for Microsoft's.
-      cmake_lib "$src" "$dir" -DBUILD_SHARED_LIBS=OFF
+      # Compiled with the flags Debian's Linux package gets (its configure's x86-64 Linux
+      # flags, then Debian's -O2): the decoder's floating point then rounds as the Linux
+      # build's does, and both decode a file to the same samples. Its CMake defaults (-O3,
+      # no fast-math) change the last bit of some samples.
+      cmake_lib "$src" "$dir" -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_C_FLAGS_RELEASE="-O2 -ffast-math -fsigned-char -D_REENTRANT"
       nice -n 10 cmake --build "$work/$src/build" -j"$jobs" >&2
       cmake --install "$work/$src/build" >&2 ;;
     freetype)

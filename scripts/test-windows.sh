@@ -25,20 +25,13 @@ WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d" "$wine" wineboot -i
 "$wine" regedit /S scripts/wine-core-fonts.reg
 echo "test-windows: wine prefix made in $(($(date +%s) - started)) s"
 
-# Left out, each with its reason (the Linux suite runs all of them):
-left_out=(
-  # The cross-built libvorbis (its own CMake build, static) decodes five of the shared Ogg
-  # files to other sample values than the Linux build's Debian libvorbis of the same
-  # version (same lengths; the wave and AU rows agree), most likely from the two builds'
-  # different floating-point code, until scripts/build-windows-deps.sh builds it as Debian.
-  'SoundDecodersTest\.AgreeWithTheSharedCorpora'
-)
-left_out_pattern=$(IFS='|'; echo "${left_out[*]}")
+# Every test the Windows build makes runs here, as on Linux: what means nothing on Windows
+# is not built for it (cmake/WindowsDependencies.cmake, with the reasons).
+#
 # One test at a time: what the Linux tests keep apart with a folder of their own (the
 # single-instance lock, the settings, the per-user folder) is one per Windows session.
 # A failed test runs once more before it counts: wine has been seen to fail a program's
 # start at once (0.01 s, no output), once in well over a thousand starts. A fault of ours
 # fails both times.
-ctest --test-dir "$build" --output-on-failure --timeout 300 --repeat until-pass:2 \
-  -E "$left_out_pattern" "${@:2}"
+ctest --test-dir "$build" --output-on-failure --timeout 300 --repeat until-pass:2 "${@:2}"
 echo "test-windows: the Windows suite ran in $(($(date +%s) - started)) s"
