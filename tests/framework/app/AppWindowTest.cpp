@@ -15,11 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace Quilo {
 namespace {
@@ -36,7 +39,10 @@ class WindowedApp : public ZurerEzaBase {
     // The test runner's own arguments are not the application's.
     void ReadCommandLine() override {}
     void OnLoadingFinished() override { loadingHandled = true; }
+    void OnUpdateDone() override { updatesDone = updateCount; }
     bool loadingHandled = false;
+    // How far the loop has come, for a thread watching it.
+    std::atomic<int> updatesDone{0};
 };
 
 TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
@@ -53,9 +59,12 @@ TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
     app.ChangeDisplayMode(true);
     EXPECT_FALSE(app.GetWindow()->IsFullscreen());
     EXPECT_EQ(app.GetWidgetManager().GetScreenImage(), &app.GetDisplay()->GetScreenImage());
-    // A close signal ends the run like the close button.
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A close signal ends the run like the close button. It comes once the loop has run a
+    // while, however long that takes on a loaded machine.
+    std::thread([&app] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app.updatesDone <= 10 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::raise(SIGTERM);
     }).detach();
     ::testing::internal::CaptureStderr();
