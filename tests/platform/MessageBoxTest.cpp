@@ -8,6 +8,7 @@
 // After the test framework: Xlib defines words such as None and Bool as macros.
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -35,12 +36,15 @@ namespace {
     return found;
 }
 
-// What a window manager sends when the close button of a window is clicked.
-bool CloseShownWindow() {
+// What a window manager sends when the close button of a window is clicked. It is sent
+// again until the box has answered: the window found first may still be the last case's box,
+// on its way out.
+bool CloseShownWindowUntilAnswered(const std::atomic<bool>& answered) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     bool sent = false;
-    for (int attempt = 0; attempt < 500 && !sent; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
         if (const ::Window box = FindShownWindow(display)) {
             XEvent event{};
             event.xclient.type = ClientMessage;
@@ -49,11 +53,10 @@ bool CloseShownWindow() {
             event.xclient.format = 32;
             event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
             event.xclient.data.l[1] = CurrentTime;
-            sent = XSendEvent(display, box, False, NoEventMask, &event) != 0;
+            sent = XSendEvent(display, box, False, NoEventMask, &event) != 0 || sent;
             XFlush(display);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     XCloseDisplay(display);
     return sent;
@@ -74,9 +77,11 @@ TEST(MessageBox, ClosedWithoutAButtonItAnswersTheRefusal) {
     };
     for (const Case& c : cases) {
         bool closed = false;
-        std::thread closer([&closed] { closed = CloseShownWindow(); });
+        std::atomic<bool> answered{false};
+        std::thread closer([&] { closed = CloseShownWindowUntilAnswered(answered); });
         const MessageBoxAnswer answer = ShowMessageBox(MessageBoxKind::Information, c.buttons,
                                                        "Question", "Close me.", nullptr);
+        answered = true;
         closer.join();
         ASSERT_TRUE(closed) << "no box came up";
         EXPECT_EQ(answer, c.answer) << int(c.buttons);
