@@ -32,6 +32,6 @@ echo "test-windows: wine prefix made in $(($(date +%s) - started)) s"
 # single-instance lock, the settings, the per-user folder) is one per Windows session.
 # A failed test runs once more before it counts: wine has been seen to fail a program's
 # start at once (0.01 s, no output), once in well over a thousand starts. A fault of ours
-# fails both times.
-ctest --test-dir "$build" --output-on-failure --timeout 300 --repeat until-pass:2 "${@:2}"
+# fails both times. The run ends with the list of tests that needed that retry.
+scripts/ctest-with-retry.sh --test-dir "$build" --output-on-failure --timeout 300 "${@:2}"
 echo "test-windows: the Windows suite ran in $(($(date +%s) - started)) s"

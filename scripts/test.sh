@@ -7,11 +7,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBBOS_SANITIZE=ON >/dev/null
 cmake --build build-test
-# A failed test runs once more before it counts: the leak checker's own tracer has been
-# seen to crash at a test program's exit under load ("Tracer caught signal 11"), once in
-# several full runs. A fault of ours fails both times; the log keeps both runs.
+# A failed test runs once more before it counts (a fault of ours fails both times), and
+# the run ends with the list of tests that needed that retry.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build-test --output-on-failure -j2 --timeout 300 --repeat until-pass:2
+  scripts/ctest-with-retry.sh --test-dir build-test --output-on-failure -j2 --timeout 300
 
 windows_started=$(date +%s)
 scripts/build-windows.sh build-win
