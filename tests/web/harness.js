@@ -1,0 +1,95 @@
+// What the browser build's test programs share: the site served by scripts/serve-web.sh,
+// one headless Chromium for the run, a fresh browser context (its own storage) per case,
+// and a plain report: "ok NAME" or "FAIL NAME" with the reason, exit status 1 on a failure.
+'use strict';
+
+const { spawn } = require('child_process');
+const path = require('path');
+const { Browser } = require('./cdp');
+
+const SOURCE_DIR = path.resolve(__dirname, '..', '..');
+
+// Serves BUILD_DIR/site on a free port of 127.0.0.1; resolves to {url, stop()}.
+function serveSite(buildDir) {
+    const server = spawn(path.join(SOURCE_DIR, 'scripts', 'serve-web.sh'), ['--port', '0', '--quiet', buildDir], {
+        stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    const stop = () => {
+        if (server.exitCode === null && server.signalCode === null) server.kill('SIGTERM');
+    };
+    return new Promise((resolve, reject) => {
+        let said = '';
+        const timer = setTimeout(() => {
+            stop();
+            reject(new Error('serve-web.sh printed no address in 30 s: ' + said));
+        }, 30000);
+        const listen = (chunk) => {
+            said += chunk;
+            const found = / at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(said);
+            if (found) {
+                clearTimeout(timer);
+                resolve({ url: found[1], stop });
+            }
+        };
+        server.stdout.on('data', listen);
+        server.stderr.on('data', listen);
+        server.on('exit', (code) => {
+            clearTimeout(timer);
+            reject(new Error('serve-web.sh ended with ' + code + ': ' + said));
+        });
+    });
+}
+
+// Runs each case {name, run(context)} in turn, where context is {browser, url, newPage}:
+// newPage() opens a tab in a browser context of the case's own, so no case sees another's
+// storage. A case name filter may be given as the first command-line argument (a regular
+// expression, as ctest -R takes).
+async function runCases(cases, { buildDir }) {
+    const filter = process.argv[2] ? new RegExp(process.argv[2]) : null;
+    const chosen = cases.filter((c) => !filter || filter.test(c.name));
+    const server = await serveSite(buildDir);
+    const browser = await Browser.launch();
+    let failures = 0;
+    try {
+        for (const testCase of chosen) {
+            const { browserContextId } = await browser.connection.send('Target.createBrowserContext');
+            const pages = [];
+            const context = {
+                browser,
+                url: server.url,
+                newPage: async (options) => {
+                    const page = await browser.newPage({ ...options, browserContextId });
+                    page.browserContextId = browserContextId;
+                    pages.push(page);
+                    return page;
+                },
+            };
+            const started = Date.now();
+            try {
+                await testCase.run(context);
+                console.log('ok ' + testCase.name + ' (' + (Date.now() - started) + ' ms)');
+            } catch (error) {
+                failures += 1;
+                console.log('FAIL ' + testCase.name + ': ' + (error.stack || error));
+            }
+            await browser.connection.send('Target.disposeBrowserContext', { browserContextId }).catch(() => {});
+        }
+    } finally {
+        await browser.close();
+        server.stop();
+    }
+    console.log(chosen.length - failures + ' of ' + chosen.length + ' passed');
+    return failures === 0;
+}
+
+function expect(condition, message) {
+    if (!condition) throw new Error(message);
+}
+
+function expectEqual(actual, expected, what) {
+    const a = JSON.stringify(actual);
+    const e = JSON.stringify(expected);
+    if (a !== e) throw new Error(what + ': expected ' + e + ', got ' + a);
+}
+
+module.exports = { SOURCE_DIR, serveSite, runCases, expect, expectEqual };
