@@ -42,10 +42,9 @@ function serveSite(buildDir) {
 
 // Runs each case {name, run(context)} in turn, where context is {browser, url, newPage}:
 // newPage() opens a tab in a browser context of the case's own, so no case sees another's
-// storage. A case name filter may be given as the first command-line argument (a regular
-// expression, as ctest -R takes).
-async function runCases(cases, { buildDir }) {
-    const filter = process.argv[2] ? new RegExp(process.argv[2]) : null;
+// storage. `filter`, a regular expression as ctest -R takes, picks cases by name.
+async function runCases(cases, { buildDir, filter }) {
+    filter = filter ? new RegExp(filter) : null;
     const chosen = cases.filter((c) => !filter || filter.test(c.name));
     const server = await serveSite(buildDir);
     const browser = await Browser.launch();

@@ -7,7 +7,7 @@
 //
 //   node tests/web/page_test.js [CASE_REGEX]
 //
-// Needs emcc, chromium and node-ws (scripts/install-deps.sh --web).
+// Needs emcc, chromium and node-ws (apt-get install emscripten chromium node-ws).
 'use strict';
 
 const { execFileSync, spawn } = require('child_process');
@@ -337,7 +337,7 @@ async function main() {
     module.exports.buildDir = buildDir;
     try {
         buildStandInSite(buildDir);
-        return await runCases(cases, { buildDir });
+        return await runCases(cases, { buildDir, filter: process.argv[2] });
     } finally {
         fs.rmSync(buildDir, { recursive: true, force: true });
     }

@@ -2,13 +2,18 @@
 // downloads the program with a loading bar, starts it with the command line and files the
 // address asks for, keeps the per-user folders in IndexedDB, turns touches into clicks,
 // and shows a crash or an early end in the page instead of freezing. What it agrees on
-// with the program is written down in platform/web/README.md.
+// with the program is written down in platform/web/README.md. The page names no program:
+// index.html's <html> element does (data-program, data-product), so a game of one's own
+// on the framework uses this script with a page of its own.
 'use strict';
 
 (function () {
     const HOME = '/home/web_user';
     const STORAGE_FOLDERS = [HOME + '/.config', HOME + '/.local/share'];
-    const DATA_FOLDER = HOME + '/.local/share/Zubbos 3 - Quorvian Planets (DEMO)';
+    const PROGRAM = document.documentElement.dataset.program;
+    const PRODUCT = document.documentElement.dataset.product;
+    // The application-data folder, where a relative -demofile= name is looked for.
+    const DATA_FOLDER = HOME + '/.local/share/' + PRODUCT;
     const GAME_WIDTH = 1024;
     const GAME_HEIGHT = 768;
     // The page's buttons and their margin, in CSS pixels.
@@ -280,7 +285,7 @@
     function crashReportText(what) {
         const lines = [];
         if (programReport) lines.push(programReport.trimEnd(), '', '--- What the page saw ---');
-        lines.push('Zubbos 3 - Quorvian Planets (DEMO) has crashed in the browser.', '', 'Error: ' + what);
+        lines.push(PRODUCT + ' has crashed in the browser.', '', 'Error: ' + what);
         if (stderrTail.length) lines.push('', 'Last lines of standard error:', ...stderrTail);
         lines.push(
             '',
@@ -584,7 +589,7 @@
             showMessage('failed', 'The game could not start', 'The address is not understood: ' + error.message);
             return;
         }
-        const needsSharedMemory = await exists('zubbos3.worker.js');
+        const needsSharedMemory = await exists(PROGRAM + '.worker.js');
         const missing = missingFeature(needsSharedMemory);
         if (missing) {
             showMessage('unsupported', 'This browser cannot run the game', missing);
@@ -598,8 +603,8 @@
         let wasm, data, fileBytes;
         try {
             [wasm, data, ...fileBytes] = await fetchAll([
-                { url: 'zubbos3.wasm' },
-                { url: 'zubbos3.data', optional: true },
+                { url: PROGRAM + '.wasm' },
+                { url: PROGRAM + '.data', optional: true },
                 ...address.files.map((name) => ({ url: name })),
             ]);
         } catch (error) {
@@ -638,8 +643,8 @@
         };
         $('loading-text').textContent = 'Starting the game…';
         const script = document.createElement('script');
-        script.src = 'zubbos3.js';
-        script.onerror = () => showMessage('failed', 'The game could not be loaded', 'could not load zubbos3.js');
+        script.src = PROGRAM + '.js';
+        script.onerror = () => showMessage('failed', 'The game could not be loaded', 'could not load ' + script.src);
         document.body.appendChild(script);
     }
 

@@ -1,0 +1,188 @@
+// The game itself in its page, in headless Chromium: the kept demos replay with state logs
+// byte for byte the Linux game's, the title screen is drawn whole in windows of several
+// shapes, the settings come back from the browser's storage, sound starts with a click,
+// and a crash shows its report.
+//
+//   node tests/web/game_test.js BUILD_DIR [CASE_REGEX]     # BUILD_DIR: scripts/build-web.sh's
+//
+// The site is served from a scratch folder of links to BUILD_DIR/site's files, with the
+// kept demos beside them, so the build's own folder is never written.
+'use strict';
+
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { sleep } = require('./cdp');
+const { decodePng } = require('./png');
+const { SOURCE_DIR, runCases, expect, expectEqual } = require('./harness');
+
+const DATA_FOLDER = '/home/web_user/.local/share/Zubbos 3 - Quorvian Planets (DEMO)';
+const SETTINGS_FILE = '/home/web_user/.config/Tolbrek.Zubbos3.ini';
+const DEMOS = path.join(SOURCE_DIR, 'tests', 'game', 'demo');
+const Screen = { Publisher: 0, Title: 1 };
+
+// The state log kept with a demo, as lines.
+function keptLog(archive, name) {
+    const text = execFileSync('tar', ['-xOf', path.join(DEMOS, archive), name], { maxBuffer: 1 << 30 }).toString();
+    return text.split('\n').filter((line) => line !== '');
+}
+
+function stateLines(page) {
+    return page.consoleLines('log').filter((line) => line.startsWith('{"tick"'));
+}
+
+async function startGame(context, args, { files = [], width = 1024, height = 768 } = {}) {
+    const page = await context.newPage({ width, height });
+    const query = '?args=' + encodeURIComponent(args) + (files.length ? '&files=' + files.join(',') : '');
+    await page.goto(context.url + 'index.html' + query);
+    await page.waitFor("zubbosPage.state !== 'loading'", { what: 'the game to start', timeout: 120000 });
+    return page;
+}
+
+function pageState(page) {
+    return page.evaluate('zubbosPage.state');
+}
+
+const cases = [
+    {
+        name: 'the kept demos replay with the Linux state log, byte for byte',
+        async run(context) {
+            for (const [demo, archive, log, speed] of [
+                ['title.dmo', 'title.log.tar.gz', 'title.log', ''],
+                ['level1.dmo', 'level1.log.tar.xz', 'level1.log', ' --fast-forward'],
+            ]) {
+                const expected = keptLog(archive, log);
+                const page = await startGame(context, '-play -demofile=' + demo + ' --state-log=/dev/stdout' + speed, {
+                    files: [demo],
+                });
+                await page.waitFor("zubbosPage.state === 'ended'", { what: demo + ' to play to its end', timeout: 600000 });
+                const played = stateLines(page);
+                if (played.length !== expected.length || played.some((line, i) => line !== expected[i])) {
+                    const first = played.findIndex((line, i) => line !== expected[i]);
+                    throw new Error(demo + ': ' + played.length + ' lines played, ' + expected.length + ' kept; first difference at line ' +
+                        (first + 1) + ':\n  played: ' + played[first] + '\n  kept:   ' + expected[first]);
+                }
+                expect(page.dialogs.length === 0, demo + ': a browser dialog opened: ' + JSON.stringify(page.dialogs));
+            }
+        },
+    },
+    {
+        name: 'the title screen is drawn whole in a 1024x768, a wider and a smaller window',
+        async run(context) {
+            for (const [width, height] of [[1024, 768], [1920, 1080], [800, 600]]) {
+                const size = width + 'x' + height;
+                const page = await startGame(context, '--state-log=/dev/stdout', { width, height });
+                await page.waitForConsole((e) => e.text.includes('"screen":' + Screen.Title + ','), {
+                    what: size + ': the title screen', timeout: 60000,
+                });
+                await sleep(1000);
+                const area = await page.evaluate(`(() => {
+                    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+                    return {left: r.left, top: r.top, width: r.width, height: r.height, pixels: [c.width, c.height]};
+                })()`);
+                expectEqual(area.pixels, [1024, 768], size + ": the canvas's pixel size");
+                const picture = decodePng(await page.screenshot());
+                // Samples across the whole game area: a picture cropped, offset or not
+                // drawn shows one colour (the page's background or black) over a side.
+                const colours = new Set();
+                const rows = [];
+                for (let gy = 8; gy < 768; gy += 94) {
+                    const row = [];
+                    for (let gx = 8; gx < 1024; gx += 126) {
+                        const px = Math.floor(area.left + (gx * area.width) / 1024);
+                        const py = Math.floor(area.top + (gy * area.height) / 768);
+                        const colour = picture.pixel(px, py).join(',');
+                        colours.add(colour);
+                        row.push(colour);
+                    }
+                    rows.push(row);
+                }
+                expect(colours.size >= 20, size + ': the game area shows only ' + colours.size + ' colours');
+                for (const [edge, samples] of [['top', rows[0]], ['bottom', rows[rows.length - 1]],
+                    ['left', rows.map((r) => r[0])], ['right', rows.map((r) => r[r.length - 1])]])
+                    expect(samples.some((c) => c !== '0,0,0'), size + ': the ' + edge + ' edge of the game is black');
+            }
+        },
+    },
+    {
+        name: 'the settings come back from the browser storage on the next visit',
+        async run(context) {
+            const page = await startGame(context, '');
+            const read = 'Module.FS.analyzePath(' + JSON.stringify(SETTINGS_FILE) + ').exists && ' +
+                'Module.FS.readFile(' + JSON.stringify(SETTINGS_FILE) + ', {encoding: "utf8"})';
+            const saved = await page.waitFor(read, { what: 'the settings to be saved', timeout: 60000 });
+            await page.waitFor('zubbosPage.flushes >= 1', { what: 'the settings flushed' });
+            // The next visit's page loads them from IndexedDB before main (the page's own
+            // tests show that); here the file is read from the browser's storage itself,
+            // in another tab of the same site, with no program running.
+            const other = await context.newPage();
+            await other.goto(context.url + 'page.css');
+            const stored = await other.evaluate(`new Promise((resolve, reject) => {
+                const open = indexedDB.open('/home/web_user/.config');
+                open.onerror = () => reject(open.error);
+                open.onsuccess = () => {
+                    const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(${JSON.stringify(SETTINGS_FILE)});
+                    get.onerror = () => reject(get.error);
+                    get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+                };
+            })`);
+            expectEqual(stored, saved, 'the settings file in IndexedDB');
+        },
+    },
+    {
+        name: 'sound starts with the first click on the game',
+        async run(context) {
+            const page = await startGame(context, '');
+            await page.waitFor('Module.SDL2 && Module.SDL2.audioContext', { what: 'the audio to open', timeout: 60000 });
+            expectEqual(await page.evaluate('Module.SDL2.audioContext.state'), 'suspended', 'audio before any click');
+            const area = await page.evaluate('(() => { const r = document.getElementById("canvas").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()');
+            await page.click(area[0], area[1]);
+            await page.waitFor("Module.SDL2.audioContext.state === 'running'", { what: 'the audio to run after a click' });
+        },
+    },
+    {
+        name: 'a crash shows its report in the page and keeps it',
+        async run(context) {
+            const page = await startGame(context, '-crash');
+            await page.waitFor("zubbosPage.state === 'crashed'", { what: 'the crash box', timeout: 60000 });
+            const report = await page.evaluate('zubbosPage.crashReport');
+            expect(report.length > 100, 'the report is short: ' + report);
+            expect(!(await page.evaluate("document.getElementById('crash').hidden")), 'the crash box is hidden');
+            await page.waitFor('zubbosPage.flushes >= 1', { what: 'the report flushed' });
+            const kept = await page.evaluate('Module.FS.analyzePath(' + JSON.stringify(DATA_FOLDER + '/crash.txt') + ').exists');
+            expect(kept, 'no crash.txt in the per-user folder');
+            expect(page.dialogs.length === 0, 'a browser dialog opened: ' + JSON.stringify(page.dialogs));
+        },
+    },
+];
+
+// A folder whose site/ links to the build's files and holds copies of the kept demos.
+function scratchSite(buildDir) {
+    const built = path.resolve(buildDir, 'site');
+    if (!fs.existsSync(path.join(built, 'index.html'))) throw new Error('no site in ' + built + ': run scripts/build-web.sh first');
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zubbos-game-test-'));
+    const site = path.join(scratch, 'site');
+    fs.mkdirSync(site);
+    for (const name of fs.readdirSync(built)) fs.symlinkSync(path.join(built, name), path.join(site, name));
+    for (const demo of ['title.dmo', 'level1.dmo']) fs.copyFileSync(path.join(DEMOS, demo), path.join(site, demo));
+    return scratch;
+}
+
+async function main() {
+    if (!process.argv[2]) throw new Error('usage: node game_test.js BUILD_DIR [CASE_REGEX]');
+    const scratch = scratchSite(process.argv[2]);
+    try {
+        return await runCases(cases, { buildDir: scratch, filter: process.argv[3] });
+    } finally {
+        fs.rmSync(scratch, { recursive: true, force: true });
+    }
+}
+
+main().then(
+    (passed) => process.exit(passed ? 0 : 1),
+    (error) => {
+        console.error(error.stack || error);
+        process.exit(1);
+    }
+);
