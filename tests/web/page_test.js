@@ -297,6 +297,24 @@ const cases = [
         },
     },
     {
+        name: 'the full-screen button and the program switch the browser full screen, the game whole in it',
+        async run(context) {
+            const page = await openGame(context, '', { width: 1280, height: 720 });
+            const button = await page.evaluate("(() => { const r = document.getElementById('fullscreen-button').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()");
+            await page.click(button[0], button[1]);
+            await page.waitFor('Module.zubbosIsFullscreen()', { what: 'full screen after the button' });
+            const { canvas } = await gameArea(page);
+            expectEqual([canvas.width, canvas.height], [960, 720], 'the game in full screen');
+            expectEqual(await page.evaluate("getComputedStyle(document.getElementById('toolbar')).display"), 'none',
+                "the page's buttons in full screen");
+            // The game's own switch leaves it, as its SCREEN button does.
+            await page.evaluate('Module.zubbosSetFullscreen(false)');
+            await page.waitFor('!document.fullscreenElement', { what: 'full screen left through the program' });
+            const after = await gameArea(page);
+            expect(!overlaps(after.canvas, after.toolbar), "the page's buttons cover the game after full screen");
+        },
+    },
+    {
         name: 'a server without the isolation headers gets a message naming them',
         async run(context) {
             const site = new URL(context.url);
