@@ -137,7 +137,7 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 
 // Decodes the pixel data into the image; stops quietly where the data ends or breaks.
 void DecodePixels(ByteStream& in, int minCodeSize, const Palette& palette, int transparent,
-                  bool interlaced, Image& image) {
+                  bool interlaced, LoadedImage& image) {
     const std::vector<int> rows = RowOrder(image.height, interlaced);
     const size_t total = image.bits.size();
     size_t written = 0;
@@ -204,7 +204,7 @@ void DecodePixels(ByteStream& in, int minCodeSize, const Palette& palette, int t
 
 } // namespace
 
-std::unique_ptr<Image> ReadGif(const std::string& path) {
+std::unique_ptr<LoadedImage> ReadGif(const std::string& path) {
     PakFileHandle file(PakOpen(path, "rb"));
     if (!file) return nullptr;
     ByteStream in(file.get());

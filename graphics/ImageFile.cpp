@@ -9,9 +9,9 @@ namespace Quilo::ImageLib {
 
 namespace detail {
 
-std::unique_ptr<Image> NewImage(int64_t width, int64_t height) {
+std::unique_ptr<LoadedImage> NewImage(int64_t width, int64_t height) {
     if (width <= 0 || height <= 0 || !ImageSizeAllowed(width, height)) return nullptr;
-    auto image = std::make_unique<Image>();
+    auto image = std::make_unique<LoadedImage>();
     image->width = int(width);
     image->height = int(height);
     // One word to spare, so that an image taking over the pixels adds its end marker in
@@ -42,7 +42,7 @@ constexpr uint32_t WithAlpha(uint32_t color, uint32_t alphaSource) {
 
 struct FileType {
     const char* extension;
-    std::unique_ptr<Image> (*read)(const std::string& path);
+    std::unique_ptr<LoadedImage> (*read)(const std::string& path);
 };
 
 constexpr std::array<FileType, 6> kTypeOrder{{
@@ -84,7 +84,7 @@ SplitName Split(const std::string& fileName) {
     return split;
 }
 
-std::unique_ptr<Image> ReadColorImage(const SplitName& name) {
+std::unique_ptr<LoadedImage> ReadColorImage(const SplitName& name) {
     for (const FileType& type : kTypeOrder) {
         if (!name.extension.empty() && !EqualIgnoringCase(name.extension, type.extension)) continue;
         if (auto image = type.read(name.base + type.extension)) return image;
@@ -94,12 +94,12 @@ std::unique_ptr<Image> ReadColorImage(const SplitName& name) {
 
 } // namespace
 
-std::unique_ptr<Image> ReadImageFile(const std::string& fileName, bool lookForAlphaImage) {
+std::unique_ptr<LoadedImage> ReadImageFile(const std::string& fileName, bool lookForAlphaImage) {
     const SplitName name = Split(fileName);
-    std::unique_ptr<Image> image = ReadColorImage(name);
+    std::unique_ptr<LoadedImage> image = ReadColorImage(name);
     if (!lookForAlphaImage) return image;
 
-    std::unique_ptr<Image> alpha = ReadImageFile(
+    std::unique_ptr<LoadedImage> alpha = ReadImageFile(
         fileName.substr(0, name.fileStart) + "_" + fileName.substr(name.fileStart), false);
     if (!alpha) alpha = ReadImageFile(fileName + "_", false);
     if (!alpha) return image;

@@ -25,15 +25,21 @@
 namespace Quilo::ImageLib {
 
 // The loader image: width x height words 0xAARRGGBB, top row first, no row gaps.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> bits;
+// It is not the drawing Image (graphics/Image.h): put it into a MemoryImage with
+// SetPixels or AdoptPixels to draw it.
+struct LoadedImage {
+    int width = 0;              // pixels across
+    int height = 0;             // pixels down
+    std::vector<uint32_t> bits; // width·height words
 };
 
-std::unique_ptr<Image> ReadImageFile(const std::string& fileName, bool lookForAlphaImage = true);
+// Reads the picture `fileName` (see above); null when it cannot be read.
+std::unique_ptr<LoadedImage> ReadImageFile(const std::string& fileName,
+                                           bool lookForAlphaImage = true);
 
-bool SavePng(const std::string& fileName, const Image& image);
-bool SaveJpeg(const std::string& fileName, const Image& image);
+// Writes the image as a PNG (with alpha) or a JPEG (quality 80, alpha dropped) file;
+// false on any failure, any earlier file kept.
+bool SavePng(const std::string& fileName, const LoadedImage& image);
+bool SaveJpeg(const std::string& fileName, const LoadedImage& image);
 
 } // namespace Quilo::ImageLib

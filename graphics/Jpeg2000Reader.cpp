@@ -180,7 +180,7 @@ bool HeaderWithinBudget(PakFile* file, int64_t size, bool codestream) {
 
 } // namespace
 
-std::unique_ptr<Image> ReadJpeg2000(const std::string& path) {
+std::unique_ptr<LoadedImage> ReadJpeg2000(const std::string& path) {
     const OpenJpeg& api = Api();
     if (!api.Usable()) return nullptr;
     PakFileHandle file(PakOpen(path, "rb"));

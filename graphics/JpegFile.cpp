@@ -98,7 +98,7 @@ bool ReadHeader(JpegReader& reader) {
     return true;
 }
 
-bool ReadRows(JpegReader& reader, Image& image, std::vector<JSAMPLE>& row) {
+bool ReadRows(JpegReader& reader, LoadedImage& image, std::vector<JSAMPLE>& row) {
     if (setjmp(reader.error.jump)) return false;
     jpeg_start_decompress(&reader.info);
     const int components = reader.info.output_components;
@@ -126,7 +126,7 @@ bool ReadRows(JpegReader& reader, Image& image, std::vector<JSAMPLE>& row) {
 
 namespace detail {
 
-std::unique_ptr<Image> ReadJpeg(const std::string& path) {
+std::unique_ptr<LoadedImage> ReadJpeg(const std::string& path) {
     PakFileHandle file(PakOpen(path, "rb"));
     if (!file) return nullptr;
     JpegReader reader;
@@ -162,7 +162,8 @@ struct JpegWriter {
     ~JpegWriter() { jpeg_destroy_compress(&info); }
 };
 
-bool WriteAll(JpegWriter& writer, std::FILE* out, const Image& image, std::vector<JSAMPLE>& row) {
+bool WriteAll(JpegWriter& writer, std::FILE* out, const LoadedImage& image,
+              std::vector<JSAMPLE>& row) {
     if (setjmp(writer.error.jump)) return false;
     jpeg_stdio_dest(&writer.info, out);
     writer.info.image_width = JDIMENSION(image.width);
@@ -188,7 +189,7 @@ bool WriteAll(JpegWriter& writer, std::FILE* out, const Image& image, std::vecto
 
 } // namespace
 
-bool SaveJpeg(const std::string& fileName, const Image& image) {
+bool SaveJpeg(const std::string& fileName, const LoadedImage& image) {
     if (image.width <= 0 || image.height <= 0 || image.width > JPEG_MAX_DIMENSION ||
         image.height > JPEG_MAX_DIMENSION ||
         image.bits.size() != size_t(image.width) * size_t(image.height))

@@ -65,7 +65,7 @@ bool ReadRows(PngReader& reader, std::vector<png_bytep>& rows) {
 
 namespace detail {
 
-std::unique_ptr<Image> ReadPng(const std::string& path) {
+std::unique_ptr<LoadedImage> ReadPng(const std::string& path) {
     PakFileHandle file(PakOpen(path, "rb"));
     if (!file) return nullptr;
     PngReader reader;
@@ -97,7 +97,8 @@ struct PngWriter {
     ~PngWriter() { png_destroy_write_struct(&png, &info); }
 };
 
-bool WriteAll(PngWriter& writer, std::FILE* out, const Image& image, std::vector<png_bytep>& rows) {
+bool WriteAll(PngWriter& writer, std::FILE* out, const LoadedImage& image,
+              std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(writer.png))) return false;
     png_init_io(writer.png, out);
     png_set_IHDR(writer.png, writer.info, png_uint_32(image.width), png_uint_32(image.height), 8,
@@ -112,7 +113,7 @@ bool WriteAll(PngWriter& writer, std::FILE* out, const Image& image, std::vector
 
 } // namespace
 
-bool SavePng(const std::string& fileName, const Image& image) {
+bool SavePng(const std::string& fileName, const LoadedImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.bits.size() != size_t(image.width) * size_t(image.height))
         return false;

@@ -17,7 +17,7 @@ std::shared_ptr<MemoryImage> StandaloneFontHost::GetCachedImage(const std::strin
     isNew = false;
     const std::string key = path + '\n' + variant;
     if (const auto found = cache_.find(key); found != cache_.end()) return found->second;
-    const std::unique_ptr<ImageLib::Image> loaded = ImageLib::ReadImageFile(path);
+    const std::unique_ptr<ImageLib::LoadedImage> loaded = ImageLib::ReadImageFile(path);
     if (loaded == nullptr) return nullptr;
     auto image = std::make_shared<MemoryImage>();
     if (!image->SetPixels(loaded->bits.data(), loaded->width, loaded->height)) return nullptr;

@@ -17,7 +17,7 @@ constexpr uint32_t LittleWord(const uint8_t* bytes) {
 
 } // namespace
 
-std::unique_ptr<Image> ReadTga(const std::string& path) {
+std::unique_ptr<LoadedImage> ReadTga(const std::string& path) {
     PakFileHandle file(PakOpen(path, "rb"));
     if (!file) return nullptr;
     uint8_t header[kHeaderSize];

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Quilo::ImageLib::Image;
+using Quilo::ImageLib::LoadedImage;
 namespace fs = std::filesystem;
 
 constexpr int kCard = 80;
@@ -42,8 +42,8 @@ bool InShape(int shape, int dx, int dy, int y) {
 }
 
 // Card cel 0 is the back; cel 1 + n shows shape n in its colour.
-Image DrawCards() {
-    Image sheet{kCard * (kFaces + 1), kCard, {}};
+LoadedImage DrawCards() {
+    LoadedImage sheet{kCard * (kFaces + 1), kCard, {}};
     sheet.bits.assign(size_t(sheet.width) * kCard, 0);
     const uint32_t colours[kFaces] = {0xFFE04040, 0xFF40A0E0, 0xFFE0C020,
                                       0xFF40C060, 0xFFB050D0, 0xFFF08030};
@@ -77,8 +77,8 @@ constexpr int kGlyphCount = int(std::size(kGlyphs));
 
 // The sheet (white glyphs, tinted when drawn) and its descriptor; lower-case letters
 // share the capitals' pictures.
-void DrawFont(Image& sheet, std::string& descriptor) {
-    sheet = Image{kGlyphCount * kAdvance, 5 * kScale, {}};
+void DrawFont(LoadedImage& sheet, std::string& descriptor) {
+    sheet = LoadedImage{kGlyphCount * kAdvance, 5 * kScale, {}};
     sheet.bits.assign(size_t(sheet.width) * size_t(sheet.height), 0);
     std::string chars, widths, rects;
     for (int g = 0; g < kGlyphCount; ++g) {
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     // The pictures go through PNG files, which the archive then holds.
     const fs::path staging = folder / "art-staging";
     fs::create_directories(staging);
-    Image font;
+    LoadedImage font;
     std::string descriptor;
     DrawFont(font, descriptor);
     if (!Quilo::ImageLib::SavePng((staging / "Cards.png").string(), DrawCards()) ||

@@ -7,7 +7,7 @@
 namespace Quilo {
 
 std::unique_ptr<DDImage> ZurerEzaBase::LoadImage(const std::string& path, bool commitBits) {
-    const std::unique_ptr<ImageLib::Image> file = ImageLib::ReadImageFile(path);
+    const std::unique_ptr<ImageLib::LoadedImage> file = ImageLib::ReadImageFile(path);
     if (!file) return nullptr;
     auto image = std::make_unique<DDImage>(display_.get());
     if (!image->AdoptPixels(std::move(file->bits), file->width, file->height, commitBits)) {

@@ -33,7 +33,7 @@ std::string Numbered(const char* pattern, int number) {
 }
 
 // A copy of the pixels in the form the image writers take.
-ImageLib::Image PixelsOf(MemoryImage& image) {
+ImageLib::LoadedImage PixelsOf(MemoryImage& image) {
     const uint32_t* pixels = image.GetPixels();
     const size_t count = size_t(image.GetWidth()) * size_t(image.GetHeight());
     return {image.GetWidth(), image.GetHeight(), std::vector<uint32_t>(pixels, pixels + count)};

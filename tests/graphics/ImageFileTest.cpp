@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> RgbaBytes(const Image& image) {
+std::vector<uint8_t> RgbaBytes(const LoadedImage& image) {
     std::vector<uint8_t> bytes;
     bytes.reserve(image.bits.size() * 4);
     for (uint32_t pixel : image.bits) {
@@ -40,7 +40,7 @@ TEST_P(ReaderCorpusTest, EveryFileLoadsOrIsRefusedAsExpected) {
     const auto rows = Quilo::testing::ReadCorpus(GetParam());
     ASSERT_FALSE(rows.empty()) << "no corpus for " << GetParam();
     for (const auto& row : rows) {
-        const std::unique_ptr<Image> image = ReadImageFile(row.file, false);
+        const std::unique_ptr<LoadedImage> image = ReadImageFile(row.file, false);
         if (row.expect == "none") {
             EXPECT_EQ(image, nullptr) << row.file;
         } else if (row.expect == "image") {
@@ -71,8 +71,8 @@ std::string TgaBytes(int width, int height, const std::vector<uint32_t>& pixels,
     return bytes;
 }
 
-Image MakeImage(int width, int height, std::vector<uint32_t> bits) {
-    return Image{width, height, std::move(bits)};
+LoadedImage MakeImage(int width, int height, std::vector<uint32_t> bits) {
+    return LoadedImage{width, height, std::move(bits)};
 }
 
 // A fresh folder as the working directory, for pictures named by relative paths.
@@ -181,7 +181,7 @@ TEST_F(ImageFileTest, PicturesComeFromAMountedArchive) {
 }
 
 TEST_F(ImageFileTest, SavePngRoundTripsEveryChannel) {
-    const Image original =
+    const LoadedImage original =
         MakeImage(3, 2, {0x00000000, 0xFFFFFFFF, 0x80FF0000, 0x4000FF00, 0x010000FF, 0xFE123456});
     ASSERT_TRUE(SavePng("round.png", original));
     const auto loaded = ReadImageFile("round.png", false);
@@ -214,7 +214,8 @@ TEST_F(ImageFileTest, SaveJpegKeepsColoursClose) {
 TEST_F(ImageFileTest, EveryReaderKeepsToTheSharedSizeLimit) {
     for (const int64_t side : {kMaxImageSide, kMaxImageSide + 1}) {
         const bool allowed = side <= kMaxImageSide;
-        const Image tall = MakeImage(1, int(side), std::vector<uint32_t>(size_t(side), 0xFF336699));
+        const LoadedImage tall =
+            MakeImage(1, int(side), std::vector<uint32_t>(size_t(side), 0xFF336699));
         ASSERT_TRUE(SavePng("tall.png", tall));
         EXPECT_EQ(ReadImageFile("tall.png", false) != nullptr, allowed) << side;
         MemoryImage memory;

@@ -98,7 +98,7 @@ void PackSheet(std::vector<LayerGlyphs*> layers, int& width, int& height) {
     height = std::max(1, y + rowHeight);
 }
 
-void PaintGlyphs(const LayerGlyphs& layer, ImageLib::Image& sheet) {
+void PaintGlyphs(const LayerGlyphs& layer, ImageLib::LoadedImage& sheet) {
     for (size_t i = 0; i < layer.glyphs.size(); ++i) {
         const auto& glyph = layer.glyphs[i];
         for (int row = 0; row < glyph.height; ++row)

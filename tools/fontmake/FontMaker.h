@@ -35,7 +35,7 @@ struct Options {
 };
 
 struct Font {
-    ImageLib::Image sheet;
+    ImageLib::LoadedImage sheet;
     std::string descriptor;
 };
 

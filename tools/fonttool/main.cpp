@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     g.SetColor(Color::FromPacked(request.color));
     g.DrawString(request.text, -bounds.x, -bounds.y);
 
-    ImageLib::Image out;
+    ImageLib::LoadedImage out;
     out.width = canvas.GetWidth();
     out.height = canvas.GetHeight();
     const uint32_t* pixels = canvas.GetPixels();

@@ -18,7 +18,7 @@ int Read(const std::string& name, const std::string& output, std::ostream& out,
     // The game mounts its archive at start-up; without one every read goes to disk.
     PakInterface pak;
     if (std::filesystem::exists(kGameArchive)) pak.MountArchive(kGameArchive);
-    const std::unique_ptr<ImageLib::Image> image = ImageLib::ReadImageFile(name, true);
+    const std::unique_ptr<ImageLib::LoadedImage> image = ImageLib::ReadImageFile(name, true);
     if (!image) {
         out << "no image loaded from " << name << "\n";
         return kFailure;

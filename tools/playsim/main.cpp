@@ -88,7 +88,7 @@ bool ParseTickList(std::string_view text, std::set<int32_t>& ticks) {
 bool SaveFrame(const std::string& path, Quilo::MemoryImage& frame) {
     const uint32_t* pixels = frame.GetPixels();
     if (!pixels) return false;
-    Quilo::ImageLib::Image picture;
+    Quilo::ImageLib::LoadedImage picture;
     picture.width = frame.GetWidth();
     picture.height = frame.GetHeight();
     picture.bits.assign(pixels, pixels + size_t(picture.width) * size_t(picture.height));

@@ -15,9 +15,9 @@
 namespace assetgen {
 namespace {
 
-using Quilo::ImageLib::Image;
+using Quilo::ImageLib::LoadedImage;
 
-std::unique_ptr<Image> LoadGenerated(const std::string& name) {
+std::unique_ptr<LoadedImage> LoadGenerated(const std::string& name) {
     return Quilo::ImageLib::ReadImageFile(std::string(ZUBBOS_DATA_DIR) + "/Gfx/" + name, false);
 }
 
@@ -47,7 +47,7 @@ TEST(GeneratedPictures, AllSeventeenHaveTheirSizesAndFitOnePalette) {
     };
     for (const Expected& expected : pictures) {
         SCOPED_TRACE(expected.name);
-        const std::unique_ptr<Image> image = LoadGenerated(expected.name);
+        const std::unique_ptr<LoadedImage> image = LoadGenerated(expected.name);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->width, expected.width);
         EXPECT_EQ(image->height, expected.height);
@@ -59,7 +59,7 @@ TEST(GeneratedPictures, AllSeventeenHaveTheirSizesAndFitOnePalette) {
 }
 
 TEST(GeneratedPictures, EverySpriteCelTheGameDrawsHasArt) {
-    const std::unique_ptr<Image> sheet = LoadGenerated("Sprites");
+    const std::unique_ptr<LoadedImage> sheet = LoadGenerated("Sprites");
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->width, 768);
     auto opaquePixels = [&](int cel) {
@@ -90,7 +90,7 @@ TEST(GeneratedPictures, PlanetWallsAreExactlyTheLayoutsWalls) {
     const char* names[] = {"Zevader", "Vegatari", "Cartoonia"};
     for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE(names[level - 1]);
-        const std::unique_ptr<Image> picture = LoadGenerated(names[level - 1]);
+        const std::unique_ptr<LoadedImage> picture = LoadGenerated(names[level - 1]);
         ASSERT_NE(picture, nullptr);
         const PlayGrid& layout = *LevelLayout(level);
         auto cellMean = [&](int column, int row) {

@@ -20,7 +20,8 @@ constexpr const char* kPangram = "Sphinx of black quartz, judge my vow! \"AV\" '
 // Hands the freshly made sheet to the descriptor instead of reading it from disk.
 class SheetHost final : public FontHost {
   public:
-    explicit SheetHost(const ImageLib::Image& sheet) : sheet_(std::make_shared<MemoryImage>()) {
+    explicit SheetHost(const ImageLib::LoadedImage& sheet)
+        : sheet_(std::make_shared<MemoryImage>()) {
         sheet_->SetPixels(sheet.bits.data(), sheet.width, sheet.height);
     }
     std::shared_ptr<MemoryImage> GetCachedImage(const std::string& path, const std::string&,

@@ -64,7 +64,7 @@ bool ReduceToPalette(Canvas& canvas) {
 
 bool WritePicture(Canvas canvas, const std::string& path) {
     if (!ReduceToPalette(canvas)) return false;
-    Quilo::ImageLib::Image image;
+    Quilo::ImageLib::LoadedImage image;
     image.width = canvas.Width();
     image.height = canvas.Height();
     image.bits = std::move(canvas.Pixels());
