@@ -24,21 +24,30 @@ class MusicInterface {
     // Starts at full song volume. offset -1 lets a tracker module keep its position;
     // 1 or more moves to that position (stream: output frame, module: order).
     virtual void PlaySong(int id, int offset, bool noLoop);
+
+    // Stops the song / every song (a later PlaySong starts again).
     virtual void StopSong(int id);
+    virtual void StopAllSongs();
+    // Holds the song / every song where it is; Resume goes on from there.
     virtual void PauseSong(int id);
     virtual void ResumeSong(int id);
-    virtual void StopAllSongs();
-    virtual void UnloadSong(int id);
-    virtual void UnloadAllSongs();
     virtual void PauseAllSongs();
     virtual void ResumeAllSongs();
+    // Stops and forgets the song / every song; its id may be loaded again.
+    virtual void UnloadSong(int id);
+    virtual void UnloadAllSongs();
+
     // Starts playing from the song's current volume and raises it by speed per Update.
     virtual void FadeSongIn(int id, int offset, double speed, bool noLoop);
     // Lowers the volume by speed per Update; stopSong stops the song when it reaches 0.
     virtual void FadeSongOut(int id, bool stopSong, double speed);
     virtual void FadeAllSongsOut(bool stopSong, double speed);
+
+    // The song's own volume (fraction), under the global one.
     virtual void SetSongLevel(int id, double volume);
+    // The most the song's volume may reach (fades stop there); lowers it when above.
     virtual void SetSongCeiling(int id, double volume);
+    // True while the song plays (not paused or stopped).
     virtual bool IsPlaying(int id);
     // Global music volume: fraction of full, values above 1.0 are full.
     virtual void SetVolume(double volume);

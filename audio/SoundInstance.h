@@ -22,15 +22,18 @@ class SoundInstance {
     virtual void SetSoundPan(int pan) = 0;
     // Plays numSteps semitones above (or below) the sound's own rate, within 100..100000 Hz.
     virtual void ShiftPitch(double numSteps) = 0;
+    // Volume (fraction) and pan (as above) of this playing, on top of the base ones.
     virtual void SetVolume(double volume) = 0;
     virtual void SetPan(int pan) = 0;
     // Plays from the start; autoRelease lets the manager reclaim the instance when done.
     virtual bool Play(bool looping, bool autoRelease) = 0;
     // Stops, rewinds and clears auto-release.
     virtual void Stop() = 0;
+    // True while it sounds.
     virtual bool IsPlaying() = 0;
     // True once released; an auto-release instance that has finished releases itself here.
     virtual bool IsDone() = 0;
+    // The volume set by SetVolume.
     virtual double GetVolume() = 0;
 };
 

@@ -14,6 +14,8 @@ namespace Quilo {
 
 class AtomicFile {
   public:
+    // Opens a uniquely named temporary file in the target's folder; `path` is the file to
+    // replace on Commit.
     explicit AtomicFile(const std::string& path);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -21,6 +23,8 @@ class AtomicFile {
 
     // The temporary file to write to (binary), or null.
     std::FILE* Stream() const { return stream_; }
+    // Flushes the temporary file to disk, closes it and renames it over the target. False
+    // when anything failed since construction; the target is then untouched. Call once.
     bool Commit();
 
   private:

@@ -7,14 +7,14 @@
 namespace Quilo {
 
 struct CelAnimation {
-    static constexpr int kPingPong = 2;
+    static constexpr int kPingPong = 2; // animType: forward, then back again
 
-    int animType = 0;
-    int frameDelay = 1;
-    int numCels = 1;
-    std::vector<int> perFrameDelay;
-    std::vector<int> frameMap;
-    int totalAnimTime = 0;
+    int animType = 0;               // 0 plain (forward, repeated), or kPingPong
+    int frameDelay = 1;             // how long each frame shows (at least 1)
+    int numCels = 1;                // frames in the animation
+    std::vector<int> perFrameDelay; // each frame's own delay (below 1: frameDelay); may be empty
+    std::vector<int> frameMap;      // the cel each frame shows; empty: frame n shows cel n
+    int totalAnimTime = 0;          // the sum of the frames' delays
 
     // Sets the cel count (numCels, at least 1), expands a ping-pong type into its frame
     // map, applies the optional first and last frame delays (> 0 to apply) and sums the

@@ -20,15 +20,19 @@ class GpuDrawer;
 
 class DDImage : public MemoryImage {
   public:
+    // An image of the display (borrowed; it must outlive the image), or a plain software
+    // image without one.
     explicit DDImage(DDInterface* display = nullptr);
     // The copy draws in software, with the pixels as last brought back.
     DDImage(const DDImage& other);
 
+    // The display given to the constructor, or null.
     DDInterface* GetDisplay() const { return display_; }
 
     // Draws through the drawer from now on (null: in software). The pixels drawn so far
     // carry over either way.
     void SetDrawer(GpuDrawer* drawer);
+    // True while a drawer is set.
     bool IsDrawnOnDevice() const { return drawer_ != nullptr; }
     // Sends pixels changed in software to the device, so that its picture is whole (before
     // presenting it). False when the device failed.
@@ -37,8 +41,11 @@ class DDImage : public MemoryImage {
     // last call; clears it.
     bool TakeDeviceChange() { return std::exchange(deviceChanged_, false); }
 
+    // As MemoryImage::GetPixels, reading the device's picture back first when it was
+    // drawn there.
     uint32_t* GetPixels() override;
 
+    // --- Drawing operations: on the device when a drawer is set, else in software ---
     void FillRect(const Rect& rect, const Color& color, DrawMode mode) override;
     void ClearRect(const Rect& rect) override;
     // Hard lines; the antialiased DrawSmoothLine stays in software.

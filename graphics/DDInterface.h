@@ -32,6 +32,7 @@ namespace Quilo {
 class DisplayWindow;
 class Image;
 
+// What InitDisplay says; the names follow the display codes of the framework's history.
 enum class DisplayResult : int {
     Ok = 0,
     Fail = 1,
@@ -51,6 +52,8 @@ class DDInterface : public NativeDisplay {
     // Assumed when the window system does not tell the display's rate.
     static constexpr int kDefaultRefreshRate = 60;
 
+    // A display for a width x height picture (the game's size); nothing is shown before
+    // InitDisplay.
     DDInterface(int width = 1024, int height = 768);
     ~DDInterface();
     DDInterface(const DDInterface&) = delete;
@@ -64,7 +67,10 @@ class DDInterface : public NativeDisplay {
     // changed (a window manager may resize the window well after a mode switch), not per
     // frame: both queries go to the window system.
     void FollowWindow();
+
+    // True after a successful InitDisplay.
     bool IsInitialised() const { return window_ != nullptr; }
+    // True when the last InitDisplay was for a window (not full screen).
     bool IsWindowed() const { return windowed_; }
 
     // Presents the screen image, with the cursor over it. Only the parts that differ from
@@ -73,7 +79,9 @@ class DDInterface : public NativeDisplay {
     // not initialised or the window refused the frame.
     bool Redraw(const Rect* rect = nullptr);
 
+    // The picture everything is drawn into; it lives as long as the display.
     DDImage& GetScreenImage() { return screenImage_; }
+    // The picture's size in pixels (the game's size, not the window's).
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
     // Where the picture lands inside the window's output area.

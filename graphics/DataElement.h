@@ -11,10 +11,13 @@ namespace Quilo {
 
 class DataElement {
   public:
+    // A list (ListDataElement) or a single token (SingleDataElement).
     explicit DataElement(bool isList) : isList_(isList) {}
     virtual ~DataElement() = default;
+    // A deep copy the caller owns.
     virtual std::unique_ptr<DataElement> Duplicate() const = 0;
 
+    // True for a ListDataElement.
     bool IsList() const { return isList_; }
 
   private:
@@ -23,9 +26,11 @@ class DataElement {
 // A single token of the descriptor language, kept exactly as written.
 class SingleDataElement final : public DataElement {
   public:
+    // The token as written (quotes of a string kept).
     explicit SingleDataElement(std::string text) : DataElement(false), text_(std::move(text)) {}
     std::unique_ptr<DataElement> Duplicate() const override;
 
+    // See the constructor.
     const std::string& Text() const { return text_; }
 
   private:
@@ -34,9 +39,11 @@ class SingleDataElement final : public DataElement {
 // A parenthesised list of descriptor elements, which it owns.
 class ListDataElement final : public DataElement {
   public:
+    // An empty list.
     ListDataElement() : DataElement(true) {}
     std::unique_ptr<DataElement> Duplicate() const override;
 
+    // The list's elements in order, owned by the list.
     std::vector<std::unique_ptr<DataElement>>& Elements() { return elements_; }
     const std::vector<std::unique_ptr<DataElement>>& Elements() const { return elements_; }
 

@@ -48,7 +48,9 @@ class DescParser {
     // Runs the commands of a descriptor held in memory.
     bool LoadDescriptorText(std::string_view text);
 
+    // The first error of the last load, with its line ("" when none).
     const std::string& GetErrorText() const { return errorText_; }
+    // True when the last load recorded an error.
     bool HasError() const { return hasError_; }
 
     // The text of a single token converted by the language's rules (exposed for tests).
@@ -80,8 +82,9 @@ class DescParser {
     bool GetString(const DataElement& element, std::string& value);
     bool GetInt(const DataElement& element, int& value);
     bool GetColor(const DataElement& element, Color& value);
-    // One font character, written as UTF-8 or as one Latin-1 byte (FontText.h).
+    // One font character, written as UTF-8 or as one Latin-1 byte.
     bool GetChar(const DataElement& element, uint8_t& value);
+    // A list whose every element converts as above; a rectangle is x, y, width, height.
     bool GetStringList(const DataElement& element, std::vector<std::string>& values);
     bool GetIntList(const DataElement& element, std::vector<int>& values);
     bool GetCharList(const DataElement& element, std::vector<uint8_t>& values);
@@ -91,14 +94,16 @@ class DescParser {
     // Defines: a copy of the value with names inside lists resolved; null (error
     // recorded) when the copy would grow past the define size bound.
     std::unique_ptr<DataElement> CopyResolved(const DataElement& value);
+    // Sets (or replaces) the define `name` to the value.
     void SetDefine(const std::string& name, std::unique_ptr<DataElement> value);
 
+    // Every define, by name.
     const std::map<std::string, std::unique_ptr<DataElement>>& Defines() const { return defines_; }
 
-    int flags_ = 0;
-    std::string errorText_;
-    int currentLine_ = 0;
-    std::string currentCommand_;
+    int flags_ = 0;              // parser switches (a derived parser's own)
+    std::string errorText_;      // see GetErrorText
+    int currentLine_ = 0;        // the line of the command being run, for messages
+    std::string currentCommand_; // the command being run, for messages
 
   private:
     bool HandleCommand(const std::string& text, int line);

@@ -4,6 +4,7 @@
 
 namespace Quilo {
 
+// The blend of drawn pixels with the destination.
 enum class DrawMode : int {
     Normal = 0,   // alpha blending
     Additive = 1, // colour added and clamped at 255; destination alpha unchanged

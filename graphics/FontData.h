@@ -29,40 +29,42 @@ class FontData;
 class MemoryImage;
 // One character of a font layer: its glyph's rectangle, offset, width and kerning.
 struct FontCharData {
-    Rect imageRect;
-    int offsetX = 0;
-    int offsetY = 0;
+    Rect imageRect;  // the glyph in the layer's image
+    int offsetX = 0; // where the glyph is drawn, from the pen position
+    int offsetY = 0; // see offsetX
     // Kerning offset of this character before each following character.
     std::array<int8_t, 256> kerningOffsets{};
-    int width = 0;
-    int order = 0;
+
+    int width = 0; // the advance in pixels
+    int order = 0; // draw order among the layers for this character (higher on top)
 };
 // One layer a font descriptor defines: glyph sheet, characters, metrics, colours, tags.
 struct DefinedLayer {
-    FontData* owner = nullptr;
-    std::vector<std::string> requiredTags;
-    std::vector<std::string> excludedTags;
-    std::array<FontCharData, 256> charData{};
-    Color colorMult = kWhite;
-    Color colorAdd{0, 0, 0, 0};
-    std::shared_ptr<MemoryImage> image;
+    FontData* owner = nullptr;                // the descriptor that defined it
+    std::vector<std::string> requiredTags;    // the layer is drawn only with all these tags
+    std::vector<std::string> excludedTags;    // and with none of these
+    std::array<FontCharData, 256> charData{}; // by Latin-1 code
+    Color colorMult = kWhite;                 // the text colour is multiplied by this
+    Color colorAdd{0, 0, 0, 0};               // then this is added
+    std::shared_ptr<MemoryImage> image;       // the glyph sheet, shared with the image cache
     int drawMode = -1; // -1: the graphics' own draw mode
-    int offsetX = 0;
-    int offsetY = 0;
-    int spacing = 0;
+    int offsetX = 0;   // added to every glyph's offset
+    int offsetY = 0;   // see offsetX
+    int spacing = 0;   // added to every advance
     int minPointSize = -1; // -1: no bound
-    int maxPointSize = -1;
+    int maxPointSize = -1; // -1: no bound
     int pointSize = 0; // 0: native size, never scaled
-    int ascent = 0;
-    int ascentPadding = 0;
-    int height = 0;
+    int ascent = 0;    // Font::GetAscent
+    int ascentPadding = 0; // Font::GetAscentPadding
+    int height = 0;        // Font::GetHeight
     int defaultHeight = 0; // largest offsetY + rectangle height over all characters
-    int lineSpacingOffset = 0;
-    int baseOrder = 0;
+    int lineSpacingOffset = 0; // Font::GetLineSpacingOffset
+    int baseOrder = 0;         // added to every character's order
 };
 
 class FontData final : public DescParser {
   public:
+    // An empty descriptor (nothing loaded).
     FontData();
     ~FontData() override;
 
@@ -76,11 +78,16 @@ class FontData final : public DescParser {
     // "<space width> <ascent>" then "<char> <width>" pairs. False if the file is unreadable.
     bool LoadPlainFormat(std::shared_ptr<MemoryImage> image, const std::string& descriptorFile);
 
+    // DescParser: reports the descriptor's error through the host (ShowError).
     bool Error(const std::string& message) override;
+    // DescParser: runs one descriptor command (Define, CreateLayer, LayerSetImage, ...).
     bool RunCommand(const ListDataElement& command) override;
 
+    // True once a descriptor loaded without error.
     bool IsInitialised() const { return initialised_; }
+    // The point size the descriptor names as its own (SetDefaultPointSize).
     int GetDefaultPointSize() const { return defaultPointSize_; }
+    // The character a code is drawn as (SetCharMap; itself by default).
     uint8_t MapChar(uint8_t c) const { return charMap_[c]; }
     // Layers in creation order (list: references stay valid as layers are added).
     const std::list<DefinedLayer>& Layers() const { return layers_; }

@@ -18,6 +18,7 @@ class FrameDiff {
     static constexpr int kTileWidth = 32;
     static constexpr int kTileHeight = 16;
 
+    // For frames of width x height pixels; the first frame compared is all changed.
     FrameDiff(int width, int height);
 
     // Compares the frame (rows pitchWords pixels apart, width x height) with the last one

@@ -67,7 +67,9 @@ class GpuDrawer {
     // Bytes held in textures, the picture included.
     size_t TextureBytes() const;
 
+    // True once a device call failed (the display then goes back to software).
     bool Failed() const { return failed_; }
+    // The device's reason for the first failure.
     const std::string& LastError() const { return lastError_; }
 
   private:

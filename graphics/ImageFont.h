@@ -30,9 +30,9 @@ struct ActiveFontLayer {
     ActiveFontLayer(const ActiveFontLayer& other);
     ActiveFontLayer& operator=(const ActiveFontLayer& other);
 
-    const DefinedLayer* baseLayer = nullptr;
+    const DefinedLayer* baseLayer = nullptr; // the descriptor's layer (owned by the font data)
     std::shared_ptr<MemoryImage> image; // the layer's own sheet, or a scaled one we own
-    bool ownsImage = false;
+    bool ownsImage = false;             // image is a scaled copy of this layer's own
     std::array<Rect, 256> charRects{}; // each character's rectangle in image
 };
 
@@ -44,6 +44,7 @@ class ImageFont : public Font {
     ImageFont(std::shared_ptr<MemoryImage> image, const std::string& descriptorFile);
     // A font on data loaded elsewhere (shared).
     explicit ImageFont(std::shared_ptr<FontData> data);
+    // Shares the font data; copies the point size, scale and tags.
     ImageFont(const ImageFont& other);
     ImageFont& operator=(const ImageFont&) = delete;
     ~ImageFont() override;
@@ -69,15 +70,21 @@ class ImageFont : public Font {
     virtual void DrawStringCore(Graphics& g, int x, int y, const std::string& text,
                                 const Color& color, const Rect& clipRect, std::vector<Rect>* rects,
                                 int* widthOut);
+
+    // The size to draw at: layers are chosen by their point-size bounds and sheets scaled
+    // from their native size (0: the descriptor's default).
     void SetPointSize(int pointSize);
     int GetPointSize() const { return pointSize_; }
+    // A further scale factor on top of the point size (1.0 none).
     void SetScale(double scale);
     double GetScale() const { return scale_; }
+    // The descriptor's own point size.
     int GetDefaultPointSize() const;
     // False when the tag is already there (nothing changes).
     bool AddTag(const std::string& tag);
     // False when the tag is not there.
     bool RemoveTag(const std::string& tag);
+    // True when the tag was added (tags choose layers: bold, shadow, ...).
     bool HasTag(const std::string& tag) const;
     // The descriptor's define of that name written back as text, or "".
     std::string LookupDefinition(const std::string& name) const;
@@ -86,7 +93,9 @@ class ImageFont : public Font {
     // Scaled glyph sheets become white with their alpha kept (for tinting).
     void SetForceScaledImagesWhite(bool on);
 
+    // False when the descriptor failed to load (the font then draws nothing).
     bool IsLoaded() const { return fontData_->IsInitialised(); }
+    // The layers drawn at the current settings, bottom first.
     const std::vector<ActiveFontLayer>& ActiveLayers() const;
 
   private:

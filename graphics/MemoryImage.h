@@ -28,9 +28,12 @@ class ImageRegistry;
 
 class MemoryImage : public Image {
   public:
+    // Written after the last pixel; a blit that overruns the array is caught by it.
     static constexpr uint32_t kGuardWord = 0x4BEEFADE;
 
+    // An empty (0 by 0) image.
     MemoryImage();
+    // A deep copy of the pixels and palette; caches are made again as needed.
     MemoryImage(const MemoryImage& other);
     ~MemoryImage() override;
 
@@ -53,17 +56,26 @@ class MemoryImage : public Image {
 
     // Palettises when at most 256 distinct colours occur; exact, never approximated.
     bool ConvertToPalette();
+    // True while the image is kept as a palette and indices.
     bool IsPalettised() const { return colorTable_ != nullptr; }
+    // The 256 palette colours and the width·height indices; null when not palettised.
     const uint32_t* GetColorTable() const { return colorTable_.get(); }
     const uint8_t* GetColorIndices() const { return colorIndices_.get(); }
+    // True while the plain pixel array exists.
     bool HasBits() const { return !bits_.empty(); }
 
+    // Call after writing into GetPixels' array: the derived caches are dropped and the
+    // transparency flags recomputed when next needed.
     void MarkPixelsChanged();
     // Recomputes HasTransparency and HasAlpha if the pixels changed and no mode is forced.
     void MaterialisePixels();
+    // Some pixel is not fully opaque.
     bool HasTransparency() const { return hasTransparency_; }
+    // Some pixel is partly transparent (alpha neither 0 nor 255).
     bool HasAlpha() const { return hasAlpha_; }
+    // MarkPixelsChanged calls so far.
     int GetBitsChangedCount() const { return bitsChangedCount_; }
+    // Fixes the transparency flags instead of computing them from the pixels.
     void SetSurfaceMode(bool hasTransparency, bool hasAlpha);
     // SetSurfaceMode fixed the transparency flags.
     bool IsSurfaceModeForced() const { return forcedMode_; }
@@ -75,6 +87,8 @@ class MemoryImage : public Image {
     // Unique to this image for the process's life (a copy gets its own): what a 3-D
     // display keys the texture it keeps for the image by, since addresses are reused.
     uint64_t GetTextureKey() const { return textureKey_; }
+
+    // An image redrawn often (a canvas): reported as "Volatile" in image reports.
     void MarkVolatile(bool isVolatile) { volatile_ = isVolatile; }
     bool IsVolatile() const { return volatile_; }
 
@@ -91,14 +105,21 @@ class MemoryImage : public Image {
     // It takes four bytes a pixel beside the index byte, and is dropped with the other caches.
     const uint32_t* GetExpandedColors();
 
+    // Frees the plain pixels (and palette), keeping the display's copy to draw from;
+    // GetPixels makes them again from it.
     void DropPixels();
+    // Frees the display's copy and the run-length and expanded caches.
     void DropSoftwareCaches();
+    // Frees the 3-D device's texture of the image.
     void DropTextureCaches();
+    // DropSoftwareCaches and DropTextureCaches.
     void DropExtraCaches();
+    // Frees the display's copy (bringing the pixels back first when it was all there was).
     void DropNativeCopy();
     // Re-applies the chosen memory form (palette, purged bits) after buffers were dropped.
     void Reinitialise();
 
+    // --- Drawing operations, in software ---
     void FillRect(const Rect& rect, const Color& color, DrawMode mode) override;
     void ClearRect(const Rect& rect) override;
     void DrawLine(double x1, double y1, double x2, double y2, const Color& color,

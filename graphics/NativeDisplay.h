@@ -9,18 +9,20 @@
 namespace Quilo {
 
 struct NativeDisplay {
-    int rgbBitCount = 0;
-    uint32_t redMask = 0;
-    uint32_t greenMask = 0;
-    uint32_t blueMask = 0;
-    int redBits = 0;
-    int greenBits = 0;
-    int blueBits = 0;
-    int redShift = 0;
-    int greenShift = 0;
-    int blueShift = 0;
+    int rgbBitCount = 0;    // bits per pixel
+    uint32_t redMask = 0;   // the bits of each channel in a pixel word
+    uint32_t greenMask = 0; // see redMask
+    uint32_t blueMask = 0;  // see redMask
+    int redBits = 0;        // how many bits each channel has
+    int greenBits = 0;      // see redBits
+    int blueBits = 0;       // see redBits
+    int redShift = 0;       // the lowest bit of each channel
+    int greenShift = 0;     // see redShift
+    int blueShift = 0;      // see redShift
 
+    // True once a display has filled the layout in.
     constexpr bool IsFilled() const { return rgbBitCount != 0; }
+    // Every field equal.
     constexpr bool operator==(const NativeDisplay&) const = default;
 };
 

@@ -9,13 +9,15 @@
 namespace Quilo {
 
 struct Rect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
+    int x = 0;      // left edge
+    int y = 0;      // top edge
+    int width = 0;  // pixels across
+    int height = 0; // pixels down
 
+    // True when the rectangle holds no pixel.
     constexpr bool IsEmpty() const { return width <= 0 || height <= 0; }
 
+    // True when the pixel (px, py) lies inside (the right and bottom edges are outside).
     constexpr bool Contains(int px, int py) const {
         return px >= x && px < x + width && py >= y && py < y + height;
     }
@@ -29,6 +31,7 @@ struct Rect {
         return {left, top, right - left, bottom - top};
     }
 
+    // Same place and size.
     constexpr bool operator==(const Rect&) const = default;
 };
 

@@ -16,6 +16,7 @@ namespace Quilo {
 
 class StandaloneFontHost final : public FontHost {
   public:
+    // Receives each font-descriptor error as one message.
     using ErrorSink = std::function<void(const std::string& message)>;
 
     // Errors go to sink; without one they are printed to stderr.

@@ -2,7 +2,8 @@
 // bitmap font. fontconfig picks the installed face that best matches the requested name
 // (so any family name gives real text), FreeType renders it. Metrics: ascent and height
 // (ascent + descent) of the face; strings measure as the sum of their advances, without
-// kerning. Strings are UTF-8 (FontText.h); every code point the face has is drawn.
+// kerning. Strings are UTF-8 (a byte that is not well-formed UTF-8 stands for its Latin-1
+// character); every code point the face has is drawn.
 //
 // Drawing renders the string with anti-aliased edges into a temporary picture in the
 // requested colour, alpha taken from the glyph coverage, and blends it at the baseline.
@@ -27,14 +28,17 @@ class SysFont : public Font {
     // At the screen's real pixels per inch (96 when unknown); weight normal. The
     // character set is accepted for compatibility; every face is read as Unicode.
     SysFont(const std::string& faceName, int pointSize, int characterSet);
+    // The same face and size.
     SysFont(const SysFont& other);
     SysFont& operator=(const SysFont&) = delete;
     ~SysFont() override;
 
+    // The width in pixels of the UTF-8 text, kerning included.
     int StringWidth(const std::string& text) override;
     // y is the baseline.
     void DrawString(Graphics& g, int x, int y, const std::string& text, const Color& color,
                     const Rect& clipRect) override;
+    // A copy of the same face and size (the caller owns it).
     std::unique_ptr<Font> Duplicate() const override;
 
     // Draws a black copy one pixel right and down under the text.

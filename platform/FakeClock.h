@@ -11,6 +11,7 @@ namespace Quilo {
 
 class FakeClock : public Clock {
   public:
+    // Starts at `startTicks` milliseconds.
     explicit FakeClock(uint32_t startTicks = 1000) : ticks_(startTicks) {}
 
     uint32_t Ticks() override { return ticks_.load(); }
@@ -19,6 +20,7 @@ class FakeClock : public Clock {
         ticks_ += ms;
     }
 
+    // Moves the time on by `ms` milliseconds without counting it as slept.
     void Advance(uint32_t ms) { ticks_ += ms; }
     // Total milliseconds slept on this clock.
     uint64_t SleptMs() const { return sleptMs_.load(); }

@@ -21,7 +21,7 @@ struct GpuIdentity {
     std::string renderer; // SDL's name for its back end ("opengl", "software", ...)
     std::string vendor;   // the driver's vendor string, empty when it has none
     std::string device;   // the driver's renderer string ("llvmpipe (LLVM 15.0.6, ...)")
-    bool accelerated = false;
+    bool accelerated = false; // SDL reports the renderer as hardware accelerated
 };
 
 // How a drawn colour (texture texel times vertex colour) meets the target.
@@ -32,33 +32,39 @@ enum class GpuBlend {
 };
 // One corner of a textured triangle: position, colour and texture coordinates.
 struct GpuVertex {
-    float x = 0;
-    float y = 0;
+    float x = 0;                // target pixels from the left
+    float y = 0;                // target pixels from the top
     uint32_t argb = 0xFFFFFFFF; // modulates the texel
-    float u = 0;
-    float v = 0;
+    float u = 0;                // texture x, 0 to 1 across the texture
+    float v = 0;                // texture y, 0 to 1 down the texture
 };
 // Destroys an SDL texture (the deleter of GpuTexture).
 struct GpuTextureDeleter {
-    void operator()(SDL_Texture* texture) const;
+    void operator()(SDL_Texture* texture) const; // SDL_DestroyTexture
 };
+// A texture that destroys itself; it must go before the window's renderer.
 using GpuTexture = std::unique_ptr<SDL_Texture, GpuTextureDeleter>;
 
+// The window's renderer as the accelerated drawing path uses it.
 class GpuDevice {
   public:
+    // Borrows the renderer; the window that owns it outlives the device.
     explicit GpuDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
 
+    // The back end and, where the driver tells them, its vendor and renderer strings.
     GpuIdentity Identity();
     // Free video memory in MB as the driver reports it (GL memory-info extensions); -1
     // when it does not tell.
     int AvailableVideoMemoryMb();
-    // Whether the device takes textures of 0xAARRGGBB words / 16-bit 0xARGB words.
+    // Whether the device takes textures of 0xAARRGGBB words.
     bool HasArgb8888Textures();
+    // Whether the device takes textures of 16-bit 0xARGB words.
     bool HasArgb4444Textures();
 
     // A width x height 0xAARRGGBB texture, alpha blended by default; a target can be
     // drawn into. Null on failure.
     GpuTexture MakeTexture(int width, int height, bool target);
+    // Replaces the whole texture's pixels with 0xAARRGGBB rows `pitchBytes` apart.
     bool Upload(SDL_Texture* texture, const uint32_t* argb, int pitchBytes);
     // Fills the whole target with one colour (no blending).
     bool Clear(SDL_Texture* target, uint32_t argb);
@@ -71,20 +77,21 @@ class GpuDevice {
     // The target's pixels as 0xAARRGGBB words, row by row.
     bool ReadBack(SDL_Texture* target, int width, int height, std::vector<uint32_t>& argb);
 
-    // Shows the picture (a target) scaled into (x, y, width, height) of the window, the
-    // rest black, with the overlay (may be null) at overlayX/Y/Width/Height in window
-    // pixels over it.
+    // A rectangle of the window, in window pixels.
     struct Placement {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
+        int x = 0;      // left edge
+        int y = 0;      // top edge
+        int width = 0;  // pixels across
+        int height = 0; // pixels down
     };
+    // Shows the picture (a target) scaled into `dest` of the window, the rest black, with
+    // the overlay (may be null) at `overlayDest` over it.
     bool Present(SDL_Texture* picture, const Placement& dest, SDL_Texture* overlay,
                  const Placement& overlayDest);
     // Frames shown by Present so far.
     int PresentCount() const { return presentCount_; }
 
+    // SDL's reason for the last call that failed.
     const std::string& LastError() const { return lastError_; }
 
   private:

@@ -16,7 +16,10 @@ namespace Quilo {
 
 class Window;
 
+// The box's icon and tone.
 enum class MessageBoxKind { Error, Warning, Information };
+
+// The buttons offered.
 enum class MessageBoxButtons { Ok, OkCancel, YesNo };
 // Numbered as the system answers on the platform the framework came from, so that stored
 // or compared answers keep their meaning.
@@ -26,6 +29,8 @@ enum class MessageBoxAnswer { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 // video drivers (chosen, or already running), and only when there is a display.
 bool BoxCanBeSeen();
 
+// Shows `text` under `caption` and waits for the answer (see above for `owner` and
+// `keepWaiting`); MessageBoxAnswer::None when no box could be shown or keepWaiting ended it.
 MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
                                 const std::string& caption, const std::string& text,
                                 const Window* owner, const std::function<bool()>& keepWaiting = {});

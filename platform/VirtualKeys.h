@@ -5,6 +5,7 @@
 
 namespace Quilo {
 
+// Keys without a character of their own: editing, modifiers and movement.
 inline constexpr int kVkBack = 0x08;
 inline constexpr int kVkTab = 0x09;
 inline constexpr int kVkReturn = 0x0D;
@@ -25,15 +26,19 @@ inline constexpr int kVkRight = 0x27;
 inline constexpr int kVkDown = 0x28;
 inline constexpr int kVkInsert = 0x2D;
 inline constexpr int kVkDelete = 0x2E;
+// The number pad: digit N is kVkNumpad0 + N.
 inline constexpr int kVkNumpad0 = 0x60;
 inline constexpr int kVkMultiply = 0x6A;
 inline constexpr int kVkAdd = 0x6B;
 inline constexpr int kVkSubtract = 0x6D;
 inline constexpr int kVkDecimal = 0x6E;
 inline constexpr int kVkDivide = 0x6F;
+// Function keys: Fn is kVkF1 + n - 1.
 inline constexpr int kVkF1 = 0x70;
 inline constexpr int kVkF4 = 0x73;
 inline constexpr int kVkF12 = 0x7B;
+
+// One more than the highest key code: the size of a table indexed by key.
 inline constexpr int kVkKeyCount = 255;
 
 } // namespace Quilo

@@ -44,11 +44,13 @@ enum class SizeKind : uint32_t { Restored = 0, Minimized = 1, Maximized = 2 };
 // One wheel step; MouseWheel carries a multiple of it in the signed high word of wParam.
 inline constexpr int kWheelStep = 120;
 
+// One message: what happened and its two words (a key code, a packed point, buttons held).
 struct WindowMessage {
-    MessageType type = MessageType::Timer;
-    uint64_t wParam = 0;
-    int64_t lParam = 0;
+    MessageType type = MessageType::Timer; // what happened
+    uint64_t wParam = 0; // the key code of a key message; the wheel rotation of MouseWheel
+    int64_t lParam = 0;  // the pointer's place of a mouse message (PackPoint)
 
+    // Same type and both words.
     constexpr bool operator==(const WindowMessage&) const = default;
 };
 
@@ -56,9 +58,11 @@ struct WindowMessage {
 constexpr int64_t PackPoint(int x, int y) {
     return int64_t((uint32_t(uint16_t(int16_t(y))) << 16) | uint32_t(uint16_t(int16_t(x))));
 }
+// The x of a point packed by PackPoint.
 constexpr int PointX(int64_t lParam) {
     return int16_t(uint16_t(uint64_t(lParam) & 0xFFFF));
 }
+// The y of a point packed by PackPoint.
 constexpr int PointY(int64_t lParam) {
     return int16_t(uint16_t((uint64_t(lParam) >> 16) & 0xFFFF));
 }
@@ -67,10 +71,12 @@ constexpr int PointY(int64_t lParam) {
 constexpr uint64_t PackWheel(int delta) {
     return uint64_t(uint16_t(int16_t(delta))) << 16;
 }
+// The signed rotation packed by PackWheel.
 constexpr int WheelDelta(uint64_t wParam) {
     return int16_t(uint16_t((wParam >> 16) & 0xFFFF));
 }
 
+// True for the pointer's moves and buttons (not the wheel).
 constexpr bool IsMouseMessage(MessageType type) {
     return uint32_t(type) >= uint32_t(MessageType::MouseMove) &&
            uint32_t(type) <= uint32_t(MessageType::MiddleButtonDoubleClick);

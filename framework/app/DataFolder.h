@@ -13,6 +13,8 @@ namespace Quilo {
 // the pictures and fonts (the archive "main.pak", or the folders "Data/Gfx" and
 // "Data/fonts") and the sounds ("Data/Sfx", always loose).
 std::string MissingGameData(const std::string& folder);
+
+// True when MissingGameData finds nothing missing.
 bool HoldsGameData(const std::string& folder);
 // What FindDataFolder found: where the data is, and every place looked in.
 struct DataFolderSearch {

@@ -11,10 +11,12 @@ namespace Quilo {
 
 class ScreenSaverFilter {
   public:
+    // What to do with a message: dispatch it, drop it, or drop it and end the run.
     enum class Verdict { Pass, Swallow, Close };
 
     // The pointer's place when the window opened; without it the first move sets it.
     void SetStartPosition(int x, int y);
+    // Counts the message and says what to do with it.
     Verdict Filter(const WindowMessage& message);
 
   private:

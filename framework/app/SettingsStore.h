@@ -30,21 +30,32 @@ class SettingsStore {
     // empty when no home folder is known or the key is empty.
     static std::string DefaultPathFor(const std::string& registryKey);
 
+    // True for a store backed by a file (or a registry key).
     bool HasFile() const { return !filePath_.empty(); }
+    // Adds the file's values to those in memory; false when there is no file, it is not a
+    // regular file, it cannot be read or it is larger than a settings file can be.
     bool Load();
+    // Writes every value to the file, replacing it in one step; false (the old file kept)
+    // when the store has no file or writing fails.
     bool Flush() const;
     // Removes the temporary files a killed Flush left beside the file (and beside its
     // target when it is a link). Only for the one copy of the program that owns the file.
     void RemoveStaleTemporaryFiles() const;
 
+    // The value, or nothing when the name is missing or holds another type (a switch reads
+    // an integer as "not 0").
     std::optional<int32_t> ReadInt(const std::string& name) const;
     std::optional<bool> ReadBool(const std::string& name) const;
     std::optional<std::string> ReadString(const std::string& name) const;
+
+    // Sets the value in memory (replacing one of any type); Flush writes it.
     void WriteInt(const std::string& name, int32_t value) { values_[name] = value; }
     void WriteBool(const std::string& name, bool value) { values_[name] = value; }
     void WriteString(const std::string& name, std::string value) {
         values_[name] = std::move(value);
     }
+
+    // Forgets the value; Flush writes the store without it.
     void Erase(const std::string& name) { values_.erase(name); }
 
   private:

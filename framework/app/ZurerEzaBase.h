@@ -68,35 +68,60 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
   public:
     // `clock` is borrowed and must outlive the object; tests pass a FakeClock.
     explicit ZurerEzaBase(Clock& clock = SystemClock());
+    // Shuts down when still running, then frees everything the object owns.
     ~ZurerEzaBase() override;
+
     ZurerEzaBase(const ZurerEzaBase&) = delete;
     ZurerEzaBase& operator=(const ZurerEzaBase&) = delete;
 
     // DialogListener: button 1000 reports as button (dialog id + 2000), 1001 as
     // (dialog id + 3000).
     void DialogPressStarted(int dialogId, int buttonId) override;
+    // DialogListener: button 1000 reports as ButtonDepress(dialog id + 2000), 1001 as
+    // (dialog id + 3000).
     void DialogClicked(int dialogId, int buttonId) override;
 
     // --- Main loop and frame timing ---
+    // One timed step: runs the updates that are due (frameTimeMs each, divided by
+    // updateMultiplier), draws when something changed, and with `allowSleep` sleeps
+    // when nothing was due. False when nothing was done.
     virtual bool TimedStep(bool allowSleep);
+    // One fixed update: the widget tree's Update, the music, then OnUpdateDone.
     virtual void UpdateOnce();
+    // UpdateOnce unless a playback's command is due first (then false); calls
+    // OnLoadingFinished first once the loading thread is done.
     virtual bool TryUpdate();
+
+    // Between updates, with the fraction of the next update already elapsed (0 to 1).
     virtual void UpdateFraction(float fraction) { (void)fraction; }
+    // Paints the dirty widgets and presents the frame; false when nothing was drawn.
     virtual bool DrawIfDirty();
+    // Shows the last drawn frame in the window.
     virtual void Present();
+    // Runs until Shutdown (Start calls it).
     virtual void MainLoop();
+    // One step of the loop: pump the window's messages, dispatch one queued message, or
+    // a timed step; `updated` tells whether an update ran. False once the loop is left.
     virtual bool LoopStep(bool& updated);
+    // Runs loop steps until one update ran (true) or the loop was left (false).
     virtual bool RunUntilUpdate();
+    // Takes the widget off its parent and deletes it once the current dispatch or update
+    // is over: for a widget that removes itself from its own handler. Takes ownership.
     virtual void DeleteWidgetLater(Widget* widget);
     // Forget the time that passed while the loop was blocked.
     void DropUpdateBacklog();
 
     // --- Start-up and shut-down ---
+    // Start-up: working folder, settings, command line, window, display, sound and the
+    // file layer. A failure the game cannot run without ends the program with a message.
     virtual void Init();
+    // Starts the loading thread and runs the main loop until Shutdown; then shuts down.
     virtual void Start();
     // From another thread it only asks the main thread to shut down.
     virtual void Shutdown();
+    // Ends the process at once with `code` (output flushed; no settings saved).
     [[noreturn]] void ExitImmediately(int code);
+    // Makes (or remakes, on a display-mode change) the window as isWindowed says.
     virtual void CreateMainWindow();
     // Initialises the display for the main window; 0 on success, else a result code.
     int SetupDisplay();
@@ -113,6 +138,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     int PresentHeldFrame(int wait);
 
     // --- Hooks (empty here) ---
+    // Called by Init at its start, at its end, around the display's set-up and before the
+    // widget manager is set up, so that a game can adjust each step.
     virtual void BeforeInit() {}
     virtual void OnInitFinished() {}
     virtual void BeforeDisplayInit() {}
@@ -122,16 +149,23 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void LoadingWork() {}
     // Main thread, once the loading thread finished: the first place for game widgets.
     virtual void OnLoadingFinished() {}
+    // Shutdown has begun (the window is still there) / the main loop has returned.
     virtual void OnShutdownBegin() {}
     virtual void OnMainLoopEnded() {}
     // After each fixed update (and, in a demo run, the paint that follows it).
     virtual void OnUpdateDone() {}
+    // A modal dialog opened / the last one closed.
     virtual void OnModalOpen() {}
     virtual void OnModalClose() {}
+    // The window gained / lost the keyboard focus (the sound is silenced while it is away
+    // when muteOnLostFocus).
     virtual void OnGotFocus() {}
     virtual void OnLostFocus() {}
+    // The player asked to close the window; the base shuts down after this.
     virtual void OnCloseRequest() {}
+    // The display changed (mode, size or a lost device).
     virtual void OnDisplayEvent() {}
+    // True refuses to change into `path` as the working folder ("-changedir").
     virtual bool VetoChangeDirectory(const std::string& path) { return (void)path, false; }
     // Another copy of the program is running: when single-instance is enforced, ask it
     // forward and end this one with code 0.
@@ -140,12 +174,16 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void OnNotifyMessage(uint64_t wParam, int64_t lParam);
     // Developer keys (after Ctrl+Alt+D); false when the key was not consumed.
     virtual bool DevKeyDown(int key);
+
+    // A game's own developer keys, given the modifiers; false when not consumed.
     virtual bool DevKeyDownExtended(int key, bool ctrl, bool alt) {
         return (void)key, (void)ctrl, (void)alt, false;
     }
 
     // --- Developer displays and tools (framework/app/DevKeys.cpp) ---
+    // Shows or hides the frame-rate readout (F3).
     void ShowFps(bool on);
+    // The readout while shown, else null; owned by the application.
     FpsDisplay* GetFpsDisplay() const { return fpsDisplay_.get(); }
     // Writes the screen image to "_screenshots/image<N>.png" in the application-data
     // folder; the file written, "" on failure.
@@ -172,11 +210,15 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Every registered image drops its derived caches and the device's texture of it:
     // the acceleration switch does it before the drawing route changes.
     virtual void DropAllExtraCaches();
-    int fpsMode = 0; // 0 frames per second, 1 pointer position
-    std::string fontFolder = "Data/fonts";
+
+    int fpsMode = 0;                       // 0 frames per second, 1 pointer position
+    std::string fontFolder = "Data/fonts"; // where Alt+R finds the font descriptors
 
     // --- Settings and command line ---
+    // Reads the framework's own settings (window, sound, 3-D choice); a game overrides
+    // both to add its own, calling the base.
     virtual void LoadSettings();
+    // Writes them back; at shut-down, never during a playback.
     virtual void SaveSettings();
     // The program's arguments exactly as main() received them (without the program's
     // name); ReadCommandLine applies them.
@@ -184,7 +226,12 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Applies the arguments given to SetArguments, each split at its first "=" into name
     // and value; an unknown option is reported and ends the program (kExitBadCommandLine).
     virtual void ReadCommandLine();
+
+    // Splits one command-line text at its spaces (quotes keep spaces in) and applies
+    // each option.
     virtual void ParseCommandLine(const std::string& text);
+    // Applies one option; a game overrides it for its own options and passes the rest
+    // to the base, which refuses those it does not know.
     virtual void ApplyCommandLineOption(const std::string& name, const std::string& value);
     // The "--help" text; a derived application appends its own options.
     virtual std::string CommandLineHelp() const;
@@ -215,6 +262,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool SettingsWriteBool(const std::string& name, bool value);
     bool SettingsWriteString(const std::string& name, const std::string& value);
     void SettingsErase(const std::string& name);
+
+    // The store itself, bypassing a demo's record (tests and tools).
     SettingsStore& Settings() { return settings_; }
     // Replaces the settings store (tests use an in-memory one).
     void SetSettingsStore(SettingsStore store) { settings_ = std::move(store); }
@@ -225,17 +274,24 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     int64_t HandleWindowMessage(const WindowMessage& message);
     // Dispatches the oldest queued message; true while more remain queued.
     bool DispatchDeferredMessage();
+    // Messages waiting for the loop.
     size_t QueuedMessageCount() const { return messageQueue_.size(); }
     // Shows the system cursor for the cursor number, or the software cursor in its place.
     virtual void ApplyCursor();
+
+    // The system cursor to show over the game: a CursorShape number (0 arrow, 1 hand,
+    // 2 dragging hand, ...); widgets set it as the pointer enters them.
     void SetCursor(int number);
+    // The "CustomCursors" switch, kept in the settings.
     void EnableCustomCursors(bool on);
+    // The cursor number last set.
     int GetCursor() const { return cursorNumber_; }
     // A cursor the game draws itself: while set and the pointer is over the game, the
     // display draws the image (borrowed: clear it before it goes) with its top-left at the
     // pointer over every presented frame, and the system cursor is hidden there. Setting
     // or clearing it forces the next draw. Nullptr goes back to the system cursors.
     void SetCursorImage(Image* image);
+    // The image set by SetCursorImage, or null.
     Image* GetCursorImage() const { return cursorImage_; }
 
     // --- Sound ---
@@ -243,22 +299,39 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // nothing written without a sound manager.
     virtual double ReadMixerVolume();
     virtual void WriteMixerVolume(double volume);
+
+    // Plays the loaded sound `id` once, panned (-10000 left to 10000 right, 0 centre)
+    // or centred; nothing without a sound manager or for an id not loaded.
     virtual void PlayEffect(int id, int pan);
     virtual void PlayEffect(int id);
+
+    // The music and effects volumes (fractions, 1.0 full) as set, whether silenced or not.
     virtual double GetMusicLevel() const { return musicVolume; }
     virtual double GetEffectsLevel() const { return sfxVolume; }
+
+    // True while any Mute is not yet ended.
     virtual bool IsSilenced() const { return muteCount_ > 0; }
+
+    // Sets the music / effects volume (fraction); heard once no Mute holds.
     virtual void SetMusicLevel(double volume);
     virtual void SetEffectsLevel(double volume);
+
+    // Silences music and effects until the matching EndSilence (the calls nest);
+    // `automatic` marks the framework's own silences (focus lost, fast playback).
     virtual void Mute(bool automatic);
     virtual void EndSilence(bool automatic);
     // The music player: the silent one until Init installs the audible one (a tool may
     // install its own).
     MusicInterface* GetMusicInterface() const { return musicInterface_.get(); }
+
+    // Replaces the music player (the application owns it).
     void SetMusicInterface(std::unique_ptr<MusicInterface> music);
     // Nullptr when headless.
     SoundManager* GetSoundManager() const { return soundManager_.get(); }
+
+    // Replaces the sound manager (the application owns it; null for silence).
     void SetSoundManager(std::unique_ptr<SoundManager> sounds);
+    // The audible music player Init installs.
     virtual std::unique_ptr<MusicInterface> CreateMusicPlayer();
     // The audible sound manager Init installs; nullptr leaves the program silent.
     virtual std::unique_ptr<SoundManager> CreateSoundManager();
@@ -270,9 +343,15 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // more are dropped after the next update.
     std::shared_ptr<MemoryImage> GetCachedImage(const std::string& path, const std::string& variant,
                                                 bool& isNew) override;
+
+    // Switches between window and full screen and the drawing route (software or
+    // accelerated); the window is made again when the mode changes or `force`. The
+    // shorter forms keep the route; the last remakes the window as it is.
     virtual void ChangeDisplayMode(bool windowed, bool hardware3D, bool force);
     void ChangeDisplayMode(bool windowed);
     void ChangeDisplayMode();
+
+    // True while the display draws through the 3-D device.
     bool Is3DAccelerated() const;
     // Switches the display's alpha blending off (soft edges drawn hard) or back on, and
     // has everything drawn again when that changed.
@@ -283,6 +362,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // The 3-D device failed while drawing: kept as "Test3D\\RuntimeError", so that the
     // next start does not switch acceleration on again by itself.
     void Note3DDrawingFailure(const std::string& error);
+    // The display and the main window; null before Init and when headless.
     DDInterface* GetDisplay() const { return display_.get(); }
     Window* GetWindow() const { return window_.get(); }
 
@@ -291,6 +371,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // the box held it, and no button stays down behind it.
     virtual void BeginSystemPopup();
     virtual void EndSystemPopup();
+
     // Both write to standard error and, once Init has begun, show a system message box
     // (errors not while shutting down); in screensaver mode the text only goes to
     // "ScrError.txt". ShowMessageBox returns the answer, MessageBoxAnswer::None when no box
@@ -298,6 +379,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                                             MessageBoxButtons buttons = MessageBoxButtons::Ok,
                                             MessageBoxKind kind = MessageBoxKind::Information);
+    // See ShowMessageBox: the text as an error, under the caption "Error".
     void ShowError(const std::string& text) override;
     // Appends the text to "ScrError.txt" in the application-data folder.
     virtual void LogScreenSaverError(const std::string& text);
@@ -309,10 +391,18 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual bool OpenUrl(const std::string& url, bool shutdownAfter = false);
     // Ends the pending launch; shuts down when the launch asked for it.
     virtual void OnUrlOpened(const std::string& url);
+    // The opener failed: the launch ends and the game goes on.
     virtual void OnUrlOpenFailed(const std::string& url);
+    // True between OpenUrl and its outcome.
     bool IsUrlLaunchPending() const;
+
+    // The application's text for `key` (set with SetStringEntry), or `fallback`.
     std::string GetString(const std::string& key, const std::string& fallback) const;
+    // Sets the text GetString returns for `key`.
     void SetStringEntry(const std::string& key, const std::string& text);
+
+    // Makes (not shows) the dialog ShowDialog shows; a game overrides it for dialogs of
+    // its own look.
     virtual std::unique_ptr<Dialog>
     CreateDialogObject(int id, bool modal, const std::string& header, const std::string& lines,
                        const std::string& footer, DialogButtons buttons);
@@ -320,6 +410,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual Dialog* ShowDialog(int id, bool modal, const std::string& header,
                                const std::string& lines, const std::string& footer,
                                DialogButtons buttons);
+
+    // The registered dialog with the id, or null; the registry keeps ownership.
     virtual Dialog* FindDialog(int id) const;
     // Registers and shows a dialog under `id` (the first form: its own id), closing and
     // deleting any dialog already there. A dialog without a width is made half the game
@@ -335,6 +427,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual bool CloseDialog(int id, bool removeWidget, bool deleteWidget);
     bool CloseDialog(int id) { return CloseDialog(id, true, true); }
     bool CloseDialog(Dialog* dialog);
+
+    // Dialogs registered now.
     virtual int CountDialogs() const { return int(dialogs_.size()); }
 
     // --- Demos ---
@@ -348,6 +442,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     int ExitStatus() const { return exitStatus_; }
     // Exit code of a run whose demo could not be saved.
     static constexpr int kExitDemoNotSaved = 1;
+    // A loaded playback's length in updates.
     int DemoLength() const { return demo_.length; }
     // The playback keys: + - = (speed), P (pause), N (one update), M (run to the end),
     // 0 and 4-9 (jump to the end or 120, 90, 60, 30, 10, 5 seconds before it), J and L
@@ -358,17 +453,22 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // it; closing it restarts the timing and puts the recorded pointer back.
     void ShowJumpToTimeDialog();
     void ShowMarkerListDialog();
+
+    // True while one of those dialogs is open.
     bool DemoDialogOpen() const;
     // After a crash: records a no-op (so the gap up to the crash is kept), writes the demo
     // being recorded and stops recording and playback.
     void SaveDemoAfterCrash();
-    // Crash reports: quiet and out of sight, and the lines this application adds.
+    // Before a crash report is shown: silences the sound and hides the window.
     virtual void HideApp();
+    // The lines about this application a crash report carries (product, version, run
+    // time, command line, state), followed by GetExtraCrashInfo.
     virtual std::string GetCrashDetails() const;
     // Lines an application adds to its crash reports, after the details; none here.
     virtual std::string GetExtraCrashInfo() const { return {}; }
     // The update count a playback is fast-forwarding to.
     int DemoJumpTarget() const { return demo_.jumpTarget; }
+    // True while a playback is paused (P).
     bool DemoPaused() const { return demo_.paused; }
     // The playback time still to come, "hh:mm:ss".
     std::string DemoTimeLeftText() const;
@@ -382,76 +482,89 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Set by LoadingWork (on the loading thread) as it goes.
     std::atomic<int> loadingTasksDone{0};
     std::atomic<int> loadingTasksTotal{0};
+
+    // True once LoadingWork has returned.
     bool LoadingFinished() const { return loadingFinished_.load(); }
 
+    // The root of the widget tree; it lives as long as the application.
     WidgetManager& GetWidgetManager() { return *widgetManager_; }
+    // The clock the loop runs on (the one given to the constructor).
     Clock& GetClock() { return clock_; }
 
     // Identity and configuration: set by the derived constructor.
-    std::string companyName;
-    std::string fullCompanyName;
-    std::string productName = "Product";
-    std::string title = "ZurerEza";
-    std::string registryKey;
-    std::string changeDirTarget;
+    std::string companyName;             // short, for folder names
+    std::string fullCompanyName;         // as shown to the player
+    std::string productName = "Product"; // names the per-user data folder
+    std::string title = "ZurerEza";      // the window's title
+    std::string registryKey;     // "Company\\Product": where the settings live (see the guide)
+    std::string changeDirTarget; // "-changedir": the working folder to change to
     // Where the program's data may be when the working folder has none and no
     // -changedir was given, tried in order (see DataFolder.h). Empty: stay where started.
     std::vector<std::string> dataFolders;
-    std::string productVersion;
-    int width = 640;
-    int height = 480;
-    bool isWindowed = true;
-    int preferredX = -1;
-    int preferredY = -1;
-    bool forcedFullscreen = false;
-    bool fullscreenFailed = false;
+
+    std::string productVersion;    // shown by --version and in crash reports and demos
+    int width = 640;               // the game's picture in pixels
+    int height = 480;              // see width
+    bool isWindowed = true;        // a window rather than full screen
+    int preferredX = -1;           // the window's remembered place; -1 lets the system place it
+    int preferredY = -1;           // see preferredX
+    bool forcedFullscreen = false; // full screen whatever the settings say
+    bool fullscreenFailed = false; // set when full screen could not be had
     bool autoEnable3D = false; // turn acceleration on when the display test passes
     bool save3DChoice = true;  // ask at exit whether to keep a changed 3-D choice
     // Video memory the capability test asks for at least and recommends, in MB.
     int minVidMemoryMb = 6;
     int recVidMemoryMb = 14;
-    bool muteOnLostFocus = true;
+
+    bool muteOnLostFocus = true; // silence while the window is not in front
     // Screensaver mode ("-screensaver"): message boxes go to "ScrError.txt", no
     // single-instance rule, no "InProgress" mark, no cursor, input ends the run.
     bool screenSaverMode = false;
-    std::string urlOpenerProgram = "xdg-open";
+
+    std::string urlOpenerProgram = "xdg-open"; // what OpenUrl starts (Linux)
     bool singleInstance = true; // a second copy hands over to the running one
     // As the system says at construction: a tablet PC shows the system cursor, never an
     // image set with SetCursorImage.
     bool tabletPc = false;
     // Paces windowed draws to the display's refresh ("WaitForVSync"; soft sync in a window).
     bool waitForVSync = false;
-    bool softVSync = true;
-    double musicVolume = 0.85;
-    double sfxVolume = 0.85;
+    bool softVSync = true; // in a window, pace by sleeping rather than by the driver
+
+    double musicVolume = 0.85; // fraction; see SetMusicLevel
+    double sfxVolume = 0.85;   // fraction; see SetEffectsLevel
 
     // Demos: names are prefix + ".dmo" (or prefix + number + ".dmo"); Init puts the
     // default file into the application-data folder.
     std::string demoPrefix = "zurereza";
-    std::string demoFileName;
-    bool recordingDemo = false;
-    bool playingDemo = false;
+    std::string demoFileName;   // the file of this run's recording or playback
+    bool recordingDemo = false; // "-record"
+    bool playingDemo = false;   // "-play"
 
     // Timing (see MainLoop).
-    int frameTimeMs = 10;
-    double updateMultiplier = 1.0;
+    int frameTimeMs = 10;          // milliseconds per update: 10 makes 100 updates a second
+    double updateMultiplier = 1.0; // speed factor (a playback's + and -); 0 holds the updates
     int singleStepMode = 0; // 0 off, 1 step once, 2 frozen
 
     // Run statistics.
-    int updateCount = 0;
-    int drawCount = 0;
-    int sleepCount = 0;
-    int dirtyUpdateCount = 0;
-    int presentCount = 0;
-    int drawTimeMs = 0;
-    int presentTimeMs = 0;
+    int updateCount = 0;      // updates run: the game's clock
+    int drawCount = 0;        // frames drawn
+    int sleepCount = 0;       // times the loop slept
+    int dirtyUpdateCount = 0; // updates after which something needed drawing
+    int presentCount = 0;     // frames presented
+    int drawTimeMs = 0;       // milliseconds spent drawing
+    int presentTimeMs = 0;    // milliseconds spent presenting
 
-    // State.
+    // True once Shutdown has begun.
     bool IsShuttingDown() const { return shuttingDown_; }
+    // True while the application is the active one (not switched away from).
     bool IsActive() const { return active_; }
+    // True while the window is minimised (updates run, nothing is drawn).
     bool IsMinimized() const { return minimized_; }
+    // True while the window has the keyboard focus.
     bool HasFocus() const { return hasFocus_; }
+    // True while the developer keys are on (Ctrl+Alt+D).
     bool DebugKeysEnabled() const { return debugKeys_; }
+    // True inside Start's main loop.
     bool IsRunning() const { return running_; }
 
   protected:
@@ -460,10 +573,12 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Starts recording into demoFileName (Init does this for "-record"; tests may too);
     // "" or why its file cannot be written.
     std::string StartDemoRecording();
+    // Gives the keyboard focus to the widget that should have it after a change.
     void RecomputeFocus();
+    // Deletes the widgets DeleteWidgetLater was given.
     void RunDeleteLaterList();
 
-    bool userClosedWindow_ = false;
+    bool userClosedWindow_ = false; // the run ended by the window's close
     // Where per-user files go, with its trailing "/"; empty means the working folder.
     std::string appDataFolder_;
 

@@ -20,6 +20,7 @@
 
 namespace Quilo {
 
+// Installs the fault handlers (signals, std::terminate); call once, first thing in main.
 void InstallCrashReporter();
 
 // Where crash.txt goes from now on ("" for the working folder as it is now). Not for a

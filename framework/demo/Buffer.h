@@ -29,6 +29,7 @@ class Buffer {
     void WriteString(const std::string& text);
     void WriteBytes(std::span<const uint8_t> bytes);
 
+    // The next `count` bits (count 0..32); zero bits past the end.
     uint32_t ReadBits(int count);
     // `count` bits, the last of them taken as the sign (count 1..32).
     int32_t ReadSignedBits(int count);
@@ -40,8 +41,11 @@ class Buffer {
     // Up to `count` bytes; fewer (and Overrun set) when the stream ends first.
     std::vector<uint8_t> ReadBytes(size_t count);
 
+    // True when the read position has reached the end of the stream.
     bool AtEnd() const { return readBit_ >= BitLength(); }
+    // True once a read went past the end (it returned zero bits).
     bool Overrun() const { return overrun_; }
+    // The stream's length in bits: what was written or loaded, whichever is longer.
     size_t BitLength() const { return std::max(writeBit_, loadedBits_); }
     // The bytes written or loaded; the last byte is padded with zero bits.
     const std::vector<uint8_t>& Bytes() const { return bytes_; }

@@ -27,14 +27,17 @@ namespace Quilo {
 
 class Font;
 
+// The buttons a dialog has: none, YES and NO, OK and CANCEL, or the footer text as its
+// one button (the footer is drawn as text with the other sets).
 enum class DialogButtons { None = 0, YesNo = 1, OkCancel = 2, Footer = 3 };
 
 class Dialog : public Widget, public ButtonListener {
   public:
     static constexpr int kYesButton = 1000; // also OK, and the footer button
     static constexpr int kNoButton = 1001;  // also CANCEL
-    static constexpr int kNoResult = INT_MAX;
+    static constexpr int kNoResult = INT_MAX; // `result` while no button was clicked
 
+    // A dialog reporting as `id`; `lines` is the body, word-wrapped ("\n" breaks a line).
     // `owner` null: the running application (gApp).
     Dialog(int id, bool isModal, std::string header, std::string lines, std::string footerText,
            DialogButtons buttons, DialogListener* owner = nullptr);
@@ -44,6 +47,7 @@ class Dialog : public Widget, public ButtonListener {
     virtual void UseButtonFont(const Font& newFont);
     virtual void UseTitleFont(const Font& newFont);
     virtual void UseBodyFont(const Font& newFont);
+
     // Height the dialog needs at `forWidth`, with its current fonts and insets.
     virtual int MeasureHeight(int forWidth);
     // Runs single steps of the main loop until a button is clicked, the dialog leaves its
@@ -65,35 +69,35 @@ class Dialog : public Widget, public ButtonListener {
     using Widget::MouseReleased;
     void MouseDragged(int px, int py) override;
 
-    // ButtonListener: the dialog's own buttons.
+    // ButtonListener: the dialog's own buttons, reported on to the owner.
     void PressStarted(int buttonId) override;
     void Clicked(int buttonId) override;
     using ButtonListener::PressStarted;
 
-    DialogListener* owner;
+    DialogListener* owner;       // hears the buttons (borrowed)
     Image* frameImage = nullptr; // nine-slice background; none: drawn by code
-    std::unique_ptr<DialogButton> firstButton;
-    std::unique_ptr<DialogButton> secondButton;
-    std::string title;
-    std::string footer;
-    std::string body;
-    DialogButtons buttonSet;
-    std::unique_ptr<Font> titleFont;
-    std::unique_ptr<Font> bodyFont;
+    std::unique_ptr<DialogButton> firstButton;  // YES or OK (or the footer button); may be null
+    std::unique_ptr<DialogButton> secondButton; // NO or CANCEL; may be null
+    std::string title;                          // the header line
+    std::string footer;              // drawn under the body (or the label of the Footer button)
+    std::string body;                // the body text, word-wrapped
+    DialogButtons buttonSet;         // which buttons the dialog has
+    std::unique_ptr<Font> titleFont; // owned copies; made from system fonts when unset
+    std::unique_ptr<Font> bodyFont;  // see titleFont
     int bodyAlign = 0; // justification of the body lines (0 centred, 1 right, -1 left)
-    int lineSpacingExtra = 0;
-    int buttonRowHeight = 24;
-    Insets boxMargins;
-    Insets textMargins{24, 24, 24, 24};
-    int titleGap = 10;
-    bool dragging = false;
-    int dragX = 0;
-    int dragY = 0;
-    int dialogId;
-    bool modal;
-    int result = kNoResult;
-    int buttonGap = 8;
-    int buttonSideMargin = 0;
+    int lineSpacingExtra = 0;           // pixels added between body lines
+    int buttonRowHeight = 24;           // pixels
+    Insets boxMargins;                  // between the widget's edge and the drawn box
+    Insets textMargins{24, 24, 24, 24}; // between the box and the text
+    int titleGap = 10;                  // pixels between the header and the body
+    bool dragging = false;              // the dialog is being dragged by the mouse
+    int dragX = 0;                      // the drag's grip, in dialog coordinates
+    int dragY = 0;                      // see dragX
+    int dialogId;                       // reported to the owner
+    bool modal;                         // takes the input from everything beneath
+    int result = kNoResult;             // the button clicked (kYesButton, kNoButton)
+    int buttonGap = 8;                  // pixels between the two buttons
+    int buttonSideMargin = 0;           // pixels between the buttons and the box's sides
 
   private:
     // Outlives the dialog so that AwaitButton notices a deletion from inside the loop.

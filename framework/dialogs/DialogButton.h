@@ -10,11 +10,12 @@ namespace Quilo {
 
 class DialogButton : public ButtonWidget {
   public:
+    // A button reporting to `listener` (borrowed) with `id`.
     DialogButton(int id, ButtonListener* listener);
 
     void Draw(Graphics& g) override;
 
-    Image* frameImage = nullptr;
+    Image* frameImage = nullptr; // borrowed; null draws the plain button
     // Shift of face and label while shown pressed.
     int pressOffsetX = 1;
     int pressOffsetY = 1;

@@ -8,7 +8,11 @@ namespace Quilo {
 class DialogListener {
   public:
     virtual ~DialogListener() = default;
+    // The mouse went down on the dialog's YES/OK or NO/CANCEL button (a game may sound a
+    // click here).
     virtual void DialogPressStarted(int dialogId, int buttonId) { (void)dialogId, (void)buttonId; }
+    // The button was clicked: the dialog's `result` is now `buttonId`; the listener usually
+    // kills the dialog here.
     virtual void DialogClicked(int dialogId, int buttonId) { (void)dialogId, (void)buttonId; }
 };
 

@@ -9,7 +9,8 @@ namespace Quilo {
 class ButtonListener {
   public:
     virtual ~ButtonListener() = default;
-    // The press with a click count forwards to the plain press.
+    // A mouse button went down on the button (clickCount 2 for a double click); the form
+    // with a click count forwards to the plain one.
     virtual void PressStarted(int id, int clickCount) {
         (void)clickCount;
         PressStarted(id);
@@ -19,9 +20,10 @@ class ButtonListener {
     virtual void Clicked(int id) { (void)id; }
     // Every update while the button is held with the pointer over it.
     virtual void HeldTick(int id) { (void)id; }
+    // The pointer moved onto / off the button.
     virtual void HoverStarted(int id) { (void)id; }
     virtual void HoverEnded(int id) { (void)id; }
-    // Local coordinates.
+    // The pointer moved over the button; local coordinates.
     virtual void HoverMoved(int id, int x, int y) { (void)id, (void)x, (void)y; }
 };
 

@@ -22,8 +22,10 @@ class Font;
 
 class ButtonWidget : public Widget {
   public:
+    // Where the label sits across the button.
     enum LabelAlign { kLabelCentred = 0, kLabelRight = 1, kLabelLeft = 2 };
 
+    // A button reporting to `listener` (borrowed; may be null) with `id`.
     ButtonWidget(int id, ButtonListener* listener);
     ~ButtonWidget() override;
 
@@ -44,28 +46,30 @@ class ButtonWidget : public Widget {
     using Widget::MousePressed;
     using Widget::MouseReleased;
 
+    // Whether the face for that state is set (as a rectangle or an image of its own).
     bool HasNormalFace() const { return normalFace.width > 0 || faceImage; }
     bool HasHoverFace() const { return hoverFace.width > 0 || hoverImage; }
     bool HasPressedFace() const { return pressedFace.width > 0 || pressedImage; }
     bool HasGreyedFace() const { return greyedFace.width > 0 || greyedImage; }
 
-    int id;
-    std::string label;
+    int id;                         // reported to the listener
+    std::string label;              // drawn in `font` (UTF-8)
     int labelAlign = kLabelCentred; // 0 centred, 1 right-aligned, anything else at x 0
-    std::unique_ptr<Font> font;
-    Image* faceImage = nullptr;
-    Image* hoverImage = nullptr;
-    Image* pressedImage = nullptr;
-    Image* greyedImage = nullptr;
+    std::unique_ptr<Font> font;     // the label's font, owned (SetFont copies)
+    Image* faceImage = nullptr;     // the normal face, or the sheet the face rectangles are of
+    Image* hoverImage = nullptr;    // borrowed faces for the other states
+    Image* pressedImage = nullptr;  // see hoverImage
+    Image* greyedImage = nullptr;   // see hoverImage (disabled)
     // Faces as rectangles of faceImage; a width of 0 leaves one unset.
     Rect normalFace;
     Rect hoverFace;
     Rect pressedFace;
     Rect greyedFace;
-    bool invertPressed = false;
-    bool skipDraw = false;
-    bool skipBevel = false; // image-less look: label only
-    ButtonListener* listener;
+
+    bool invertPressed = false; // shows pressed when not pressed and the other way round
+    bool skipDraw = false;      // draws nothing (an invisible hot spot that still clicks)
+    bool skipBevel = false;     // image-less look: label only
+    ButtonListener* listener;   // borrowed; may be null
     // Strength of the hover face while fading (0..1), and the steps per update; a speed of
     // 0 switches at once.
     double hoverStrength = 0.0;

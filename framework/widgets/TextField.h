@@ -19,21 +19,29 @@ class Font;
 class TextFieldListener {
   public:
     virtual ~TextFieldListener() = default;
+    // Return was pressed in the field.
     virtual void TextEntered(int id) { (void)id; }
+    // Escape was pressed in the field.
     virtual void TextCancelled(int id) { (void)id; }
 };
 
 class TextField : public Widget {
   public:
+    // A field reporting to `listener` (borrowed; may be null) with `id`.
     TextField(int id, TextFieldListener* listener);
     ~TextField() override;
 
     // Replaces the text (cut to maxLength), with the caret at its end and nothing selected.
     void SetText(const std::string& text);
+    // The text as typed (Latin-1 bytes).
     const std::string& Text() const { return text_; }
+    // Selects the whole text, so that the next character typed replaces it.
     void SelectAll();
+    // True while the whole (non-empty) text is selected.
     bool AllSelected() const { return selectedAll_ && !text_.empty(); }
+    // The caret's place: the number of characters before it.
     size_t Caret() const { return caret_; }
+    // Draws the text in a copy of `newFont`.
     void SetFont(const Font& newFont);
 
     void Draw(Graphics& g) override;
@@ -42,8 +50,8 @@ class TextField : public Widget {
     void MousePressed(int px, int py, int button, int clickCount) override;
     using Widget::MousePressed;
 
-    const int id;
-    size_t maxLength = 500;
+    const int id;           // reported to the listener
+    size_t maxLength = 500; // characters the field takes at most
 
   private:
     void EnsureFont();

@@ -7,20 +7,23 @@
 
 namespace Quilo {
 
-inline constexpr int kUpdateBit = 1;
-inline constexpr int kAutoDirtyBit = 2;
-inline constexpr int kDrawBit = 4;
-inline constexpr int kClipBit = 8;
-inline constexpr int kMouseBit = 16;
-inline constexpr int kFocusBit = 32;
+inline constexpr int kUpdateBit = 1;    // the widget's Update runs
+inline constexpr int kAutoDirtyBit = 2; // the widget is redrawn after every update
+inline constexpr int kDrawBit = 4;      // the widget is drawn
+inline constexpr int kClipBit = 8;      // its drawing is clipped to its rectangle
+inline constexpr int kMouseBit = 16;    // it takes the mouse
+inline constexpr int kFocusBit = 32;    // it may keep the keyboard focus
+// What a widget has unless a modifier changes it.
 inline constexpr int kDefaultWidgetBits =
     kUpdateBit | kDrawBit | kClipBit | kMouseBit | kFocusBit; // 61
 // A change of widget flag bits: bits added, then bits removed.
 struct FlagsMod {
-    int addFlags = 0;
-    int removeFlags = 0;
+    int addFlags = 0;    // bits set
+    int removeFlags = 0; // bits cleared (after adding)
 
+    // The flags with this change made.
     constexpr int ApplyTo(int flags) const { return (flags | addFlags) & ~removeFlags; }
+    // Same bits added and removed.
     constexpr bool operator==(const FlagsMod&) const = default;
 };
 
@@ -30,9 +33,11 @@ inline constexpr FlagsMod kDefaultBelowModalMod{0, kMouseBit | kFocusBit};
 struct FlagWalkState {
     int upperBits = kDefaultWidgetBits; // flags at or above the base modal widget
     int lowerBits = kDefaultWidgetBits; // flags below it
-    bool atOrAboveModal = true;
+    bool atOrAboveModal = true;         // the walk has not yet passed below the modal base
 
+    // The flags of the widget the walk is at.
     constexpr int Effective() const { return atOrAboveModal ? upperBits : lowerBits; }
+    // Applies a container's modifier to both sets for its subtree.
     constexpr void Apply(const FlagsMod& mod) {
         upperBits = mod.ApplyTo(upperBits);
         lowerBits = mod.ApplyTo(lowerBits);
