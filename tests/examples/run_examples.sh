@@ -17,7 +17,12 @@ fail() { echo "$*" >&2; exit 1; }
 cmake --install "$build" --component dev --prefix "$prefix" >/dev/null
 
 # The framework only: no program, no game data, no internal header.
-[ ! -e "$prefix/bin" ] && [ ! -e "$prefix/share" ] || fail "the dev component installs the game"
+[ ! -e "$prefix/bin" ] && [ ! -e "$prefix/games" ] && [ ! -e "$prefix/share/zubbos3" ] ||
+  fail "the dev component installs the game"
+# A developer learns the framework from the guide and the examples the package carries.
+docs=$prefix/share/doc/libzubbos-dev
+[ -f "$docs/getting-started.md" ] && [ -f "$docs/examples/memory/CMakeLists.txt" ] &&
+  [ -f "$docs/examples/hello/CMakeLists.txt" ] || fail "the dev component lacks the guide or the examples"
 find "$prefix/include" -name '*_internal.h' | grep . && fail "internal headers are installed"
 [ -f "$prefix/include/zubbos/framework/app/ZurerEzaBase.h" ] || fail "no application header installed"
 # Every include between installed headers goes through zubbos/ and is installed.
