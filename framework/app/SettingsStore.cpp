@@ -1,11 +1,12 @@
 #include "framework/app/SettingsStore.h"
 
 #include "files/AtomicFile.h"
+#include "platform/FileReplace.h"
 #include "platform/PrivateFolders.h"
 #include "platform/RegularFile.h"
 #include "platform/SystemSettings.h"
 
-#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,10 @@ namespace {
 
 // Settings files stay small; anything larger is not ours.
 constexpr size_t kMaxFileBytes = 1 << 20;
+
+// A save takes a moment; a temporary file this old was left by a save that never ended
+// (another program's save in progress may own a younger one).
+constexpr std::chrono::minutes kSaveGoneAfter{5};
 
 std::optional<int32_t> ParseInt(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -56,31 +61,6 @@ std::string WriteTarget(const std::string& filePath, std::string& why) {
         return "";
     }
     return target.string();
-}
-
-// "<name>.XXXXXX": the temporary names AtomicFile gives files written beside `name`.
-bool IsTemporaryOf(const std::string& candidate, const std::string& name) {
-    if (candidate.size() != name.size() + 7 || candidate.compare(0, name.size(), name) != 0 ||
-        candidate[name.size()] != '.') {
-        return false;
-    }
-    for (size_t i = name.size() + 1; i < candidate.size(); ++i) {
-        if (!std::isalnum(static_cast<unsigned char>(candidate[i]))) return false;
-    }
-    return true;
-}
-
-void RemoveTemporariesBeside(const fs::path& file) {
-    std::error_code error;
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const std::string name = file.filename().string();
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        std::error_code ignored;
-        if (IsTemporaryOf(entry.path().filename().string(), name) &&
-            entry.is_regular_file(ignored) && !entry.is_symlink(ignored)) {
-            fs::remove(entry.path(), ignored);
-        }
-    }
 }
 
 } // namespace
@@ -167,11 +147,11 @@ bool SettingsStore::Flush() const {
 
 void SettingsStore::RemoveStaleTemporaryFiles() const {
     if (filePath_.empty()) return;
-    RemoveTemporariesBeside(filePath_);
+    RemoveStaleTemporaries(filePath_, kSaveGoneAfter);
     std::string why;
     if (const std::string target = WriteTarget(filePath_, why);
         !target.empty() && target != filePath_) {
-        RemoveTemporariesBeside(target);
+        RemoveStaleTemporaries(target, kSaveGoneAfter);
     }
 }
 

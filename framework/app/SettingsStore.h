@@ -39,7 +39,8 @@ class SettingsStore {
     // when the store has no file or writing fails.
     bool Flush() const;
     // Removes the temporary files a killed Flush left beside the file (and beside its
-    // target when it is a link). Only for the one copy of the program that owns the file.
+    // target when it is a link): only names our saves make, and only once stale
+    // (platform/FileReplace.h). Only for the one copy of the program that owns the file.
     void RemoveStaleTemporaryFiles() const;
 
     // The value, or nothing when the name is missing or holds another type (a switch reads

@@ -1,4 +1,5 @@
 #include "platform/FileReplace.h"
+#include "platform/FileReplace_internal.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -8,7 +9,7 @@ namespace Quilo {
 
 std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
     // Beside the target, so the rename stays on one file system.
-    std::string pattern = target + ".XXXXXX";
+    std::string pattern = detail::TemporaryNamePrefix(target) + "XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return nullptr;
     std::FILE* stream = ::fdopen(fd, "wb");

@@ -1,6 +1,7 @@
 // rand_s, the system's own random numbers, is declared only when asked for.
 #define _CRT_RAND_S
 #include "platform/FileReplace.h"
+#include "platform/FileReplace_internal.h"
 
 #include "platform/win/WideText_internal.h"
 
@@ -20,7 +21,7 @@ std::FILE* CreateTemporaryBeside(const std::string& target, std::string& tempora
         unsigned int random[6];
         for (unsigned int& value : random)
             if (rand_s(&value) != 0) return nullptr;
-        std::string name = target + ".";
+        std::string name = detail::TemporaryNamePrefix(target);
         for (const unsigned int value : random)
             name += kLetters[value % (sizeof kLetters - 1)];
         HANDLE file = CreateFileW(detail::WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr,

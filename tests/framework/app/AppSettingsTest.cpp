@@ -2,10 +2,12 @@
 #include "../TestApp.h"
 #include "framework/demo/DemoFileNames.h"
 #include "framework/dialogs/Dialog.h"
+#include "platform/FileReplace.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,7 @@ namespace Quilo {
 namespace {
 
 using test::TestApp;
+using namespace std::chrono_literals;
 
 std::string ReadWhole(const std::string& path) {
     std::stringstream content;
@@ -174,25 +177,52 @@ TEST_F(AppSettingsTest, ALinkedSettingsFileIsFollowed) {
     EXPECT_TRUE(std::filesystem::is_directory(scratch.Root() / "dotfiles"));
 }
 
-// A save killed half-way leaves its temporary file; the next start clears ours (and only
-// ours) beside the file and beside a linked file's target.
-TEST_F(AppSettingsTest, StaleTemporaryFilesOfTheSettingsAreClearedAtStart) {
-    const auto folder = scratch.Root();
-    for (const char* name :
-         {"settings-test.ini.AbC123", "settings-test.ini.zzzzzz", "settings-test.ini.keep",
-          "settings-test.ini.AbC12", "other.ini.AbC123"}) {
-        std::ofstream(folder / name) << "x";
+// A save killed half-way leaves its temporary file; the next start clears it beside the
+// file and beside a linked file's target. Only names our saves make are ours, and only
+// once stale: a young one may be a save in progress. The user's own files named like the
+// settings file and a suffix stay.
+TEST_F(AppSettingsTest, OnlyStaleTemporaryFilesOfOurSavesAreClearedAtStart) {
+    namespace fs = std::filesystem;
+    fs::create_directory(scratch.Root() / "dotfiles");
+    const auto linkedTarget = scratch.Root() / "dotfiles/real.ini";
+    std::ofstream(linkedTarget) << "MusicVolume=i:40\n";
+    const std::string linkPath = (scratch.Root() / "linked.ini").string();
+    fs::create_symlink(linkedTarget, linkPath);
+    // What a killed save leaves: its temporary file, never renamed.
+    const auto leftBy = [](const fs::path& target, bool stale) {
+        std::string temporary;
+        std::FILE* stream = CreateTemporaryBeside(target.string(), temporary);
+        EXPECT_NE(stream, nullptr);
+        if (stream) std::fclose(stream);
+        if (stale) fs::last_write_time(temporary, fs::file_time_type::clock::now() - 1h);
+        return fs::path(temporary);
+    };
+    const fs::path staleHere = leftBy(path, true);
+    const fs::path staleAtTarget = leftBy(linkedTarget, true);
+    const fs::path inProgress = leftBy(path, false);
+    // A second name makes it someone else's file, whatever its name.
+    const fs::path hardLinked = leftBy(path, true);
+    fs::create_hard_link(hardLinked, scratch.Root() / "kept-elsewhere.txt");
+    // The user's own files: a suffix of any six letters or digits is not our mark.
+    std::vector<fs::path> usersOwn = {scratch.Root() / "other.ini.AbC123"};
+    for (const char* suffix : {".backup", ".201226", ".ABCDEF", ".AbC12"}) {
+        usersOwn.push_back(path + suffix);
+        usersOwn.push_back(linkedTarget.string() + suffix);
     }
-    TestApp app;
-    UseTheFile(app);
-    app.LoadSettings();
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left,
-              (std::vector<std::string>{"other.ini.AbC123", "settings-test.ini",
-                                        "settings-test.ini.AbC12", "settings-test.ini.keep"}));
+    for (const fs::path& file : usersOwn)
+        std::ofstream(file) << "x";
+    for (const std::string& settings : {path, linkPath}) {
+        TestApp app;
+        app.registryKey = "Test\\Settings";
+        app.SetSettingsStore(SettingsStore(settings));
+        app.LoadSettings();
+    }
+    EXPECT_FALSE(fs::exists(staleHere));
+    EXPECT_FALSE(fs::exists(staleAtTarget));
+    EXPECT_TRUE(fs::exists(inProgress));
+    EXPECT_TRUE(fs::exists(hardLinked));
+    for (const fs::path& file : usersOwn)
+        EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 TEST(SettingsStore, KeepsTypesAndSurvivesAReload) {
