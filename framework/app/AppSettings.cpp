@@ -66,15 +66,15 @@ bool ZurerEzaBase::SettingsRead(const std::string& name, uint32_t& valueType,
     return ok;
 }
 
-bool ZurerEzaBase::SettingsWrite(const std::function<void(SettingsStore&)>& write) {
+bool ZurerEzaBase::SettingsWrite(const std::function<bool(SettingsStore&)>& write) {
     if (registryKey.empty()) return false;
     if (playingDemo) {
         const auto recorded = TakeDemoSettingsResult(DemoCommandId::SettingsWrite);
         return recorded && recorded->ok;
     }
-    write(settings_);
-    if (DemoRecorder* recorder = Recorder()) recorder->SettingsWrite(updateCount, true);
-    return true;
+    const bool ok = write(settings_);
+    if (DemoRecorder* recorder = Recorder()) recorder->SettingsWrite(updateCount, ok);
+    return ok;
 }
 
 bool ZurerEzaBase::SettingsReadInt(const std::string& name, int32_t& value) {
@@ -99,15 +99,15 @@ bool ZurerEzaBase::SettingsReadString(const std::string& name, std::string& valu
 }
 
 bool ZurerEzaBase::SettingsWriteInt(const std::string& name, int32_t value) {
-    return SettingsWrite([&](SettingsStore& store) { store.WriteInt(name, value); });
+    return SettingsWrite([&](SettingsStore& store) { return store.WriteInt(name, value); });
 }
 
 bool ZurerEzaBase::SettingsWriteBool(const std::string& name, bool value) {
-    return SettingsWrite([&](SettingsStore& store) { store.WriteBool(name, value); });
+    return SettingsWrite([&](SettingsStore& store) { return store.WriteBool(name, value); });
 }
 
 bool ZurerEzaBase::SettingsWriteString(const std::string& name, const std::string& value) {
-    return SettingsWrite([&](SettingsStore& store) { store.WriteString(name, value); });
+    return SettingsWrite([&](SettingsStore& store) { return store.WriteString(name, value); });
 }
 
 void ZurerEzaBase::SettingsErase(const std::string& name) {
@@ -169,8 +169,10 @@ void ZurerEzaBase::SaveSettings() {
     SettingsWriteInt("InProgress", 0);
     SettingsWriteBool("WaitForVSync", waitForVSync);
     // A failed save is no reason to interrupt the player (it also happens on the way
-    // out); it is only noted for whoever watches the output.
-    if (!FlushSettings()) std::fprintf(stderr, "%s: cannot save the settings\n", title.c_str());
+    // out); it is only noted for whoever watches the output, once: a file left alone was
+    // named when it was loaded.
+    if (!FlushSettings() && !settings_.FileLeftAlone())
+        std::fprintf(stderr, "%s: cannot save the settings\n", title.c_str());
 }
 
 bool ZurerEzaBase::FlushSettings() {

@@ -6,9 +6,11 @@
 #include "platform/RegularFile.h"
 #include "platform/SystemSettings.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <sstream>
@@ -16,7 +18,7 @@
 namespace Quilo {
 namespace {
 
-// Settings files stay small; anything larger is not ours.
+// Settings files stay small; anything larger is not ours, and we make none larger.
 constexpr size_t kMaxFileBytes = 1 << 20;
 
 // A save takes a moment; a temporary file this old was left by a save that never ended
@@ -42,6 +44,19 @@ bool CreateParentFolders(const std::string& filePath) {
            MakePrivateFolders(filePath.substr(0, slash));
 }
 
+// The bytes an entry takes in the file ("name=t:text\n"); none for a string that is not
+// written (see Flush).
+size_t LineBytes(const std::string& name, const SettingValue& value) {
+    size_t textBytes = 1;
+    if (const auto* number = std::get_if<int32_t>(&value)) {
+        textBytes = std::to_string(*number).size();
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        if (text->find('\n') != std::string::npos) return 0;
+        textBytes = text->size();
+    }
+    return name.size() + 3 + textBytes + 1;
+}
+
 namespace fs = std::filesystem;
 
 // Where Flush writes: the file itself or, when it is a symbolic link, what the link (or
@@ -49,7 +64,14 @@ namespace fs = std::filesystem;
 // is not a regular file.
 std::string WriteTarget(const std::string& filePath, std::string& why) {
     std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(filePath, error))) return filePath;
+    if (!fs::is_symlink(fs::symlink_status(filePath, error))) {
+        // A FIFO, a device or a folder in the settings' place is the user's, not a file
+        // of ours to replace.
+        const fs::file_status status = fs::status(filePath, error);
+        if (!fs::exists(status) || fs::is_regular_file(status)) return filePath;
+        why = "it is not a regular file";
+        return "";
+    }
     const fs::path target = fs::weakly_canonical(filePath, error);
     if (error) {
         why = error.message();
@@ -86,13 +108,34 @@ std::string SettingsStore::DefaultPathFor(const std::string& registryKey) {
 
 bool SettingsStore::Load() {
     if (filePath_.empty()) return false;
-    if (IsSystemSettingsLocation(filePath_)) return LoadSystemSettings(filePath_, values_);
+    if (IsSystemSettingsLocation(filePath_)) {
+        const bool loaded = LoadSystemSettings(filePath_, values_);
+        fileBytes_ = 0;
+        for (const auto& [name, value] : values_)
+            fileBytes_ += LineBytes(name, value);
+        return loaded;
+    }
+    // What is there but not read stays as it is: writing our values over it would lose
+    // whatever it held.
+    const auto leaveAlone = [this](const char* why) {
+        std::fprintf(stderr,
+                     "The settings file %s is not read (%s); it is left as it is and the "
+                     "settings are not saved.\n",
+                     filePath_.c_str(), why);
+        fileLeftAlone_ = true;
+        return false;
+    };
     std::FILE* file = OpenRegularFile(filePath_);
-    if (file == nullptr) return false;
+    if (file == nullptr) {
+        if (errno == ENOENT) return false;
+        return leaveAlone(errno == EINVAL ? "it is not a regular file" : std::strerror(errno));
+    }
     std::string content(kMaxFileBytes + 1, '\0');
     content.resize(std::fread(content.data(), 1, content.size(), file));
+    const bool readFailed = std::ferror(file) != 0;
     std::fclose(file);
-    if (content.size() > kMaxFileBytes) return false;
+    if (readFailed) return leaveAlone("it could not be read to its end");
+    if (content.size() > kMaxFileBytes) return leaveAlone("it is larger than 1 MB");
     std::istringstream in(content);
     std::string line;
     while (std::getline(in, line)) {
@@ -103,21 +146,47 @@ bool SettingsStore::Load() {
         }
         const std::string name = line.substr(0, equals);
         const char type = line[equals + 1];
-        const std::string text = line.substr(equals + 3);
+        std::string text = line.substr(equals + 3);
+        // Never refused: the entries take no more than the file they came from.
         if (type == 'i') {
-            if (const auto value = ParseInt(text)) values_[name] = *value;
+            if (const auto value = ParseInt(text)) Write(name, *value);
         } else if (type == 'b' && (text == "0" || text == "1")) {
-            values_[name] = text == "1";
+            Write(name, text == "1");
         } else if (type == 's') {
-            values_[name] = text;
+            Write(name, std::move(text));
         }
     }
     return true;
 }
 
+bool SettingsStore::Write(const std::string& name, Value value) {
+    const auto held = values_.find(name);
+    const size_t before = held == values_.end() ? 0 : LineBytes(name, held->second);
+    const size_t after = fileBytes_ - before + LineBytes(name, value);
+    if (after > kMaxFileBytes) {
+        std::fprintf(stderr,
+                     "The setting %.200s is not kept: the settings file would grow past 1 MB "
+                     "(%zu bytes), more than is read back.\n",
+                     name.c_str(), after);
+        return false;
+    }
+    fileBytes_ = after;
+    values_[name] = std::move(value);
+    return true;
+}
+
+void SettingsStore::Erase(const std::string& name) {
+    const auto held = values_.find(name);
+    if (held == values_.end()) return;
+    fileBytes_ -= LineBytes(name, held->second);
+    values_.erase(held);
+}
+
 bool SettingsStore::Flush() const {
     if (filePath_.empty()) return false;
     if (IsSystemSettingsLocation(filePath_)) return SaveSystemSettings(filePath_, values_);
+    // Load has said why once.
+    if (fileLeftAlone_) return false;
     std::ostringstream out;
     for (const auto& [name, value] : values_) {
         if (const auto* number = std::get_if<int32_t>(&value)) {

@@ -254,7 +254,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool LastShutdownOrderly() const { return lastShutdownOrderly_; }
     // The settings primitives: everything the application keeps goes through them, so
     // that a recording keeps each result and a playback answers from the demo without
-    // touching the store. Reads fail when the value is missing or of another type.
+    // touching the store. Reads fail when the value is missing or of another type; a write
+    // fails (said on standard error) when the settings file would grow past what it reads
+    // back, leaving the value before.
     bool SettingsReadInt(const std::string& name, int32_t& value);
     bool SettingsReadBool(const std::string& name, bool& value);
     bool SettingsReadString(const std::string& name, std::string& value);
@@ -628,7 +630,7 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     FastForward FastForwardDemo();
     std::optional<DemoCommand> TakeDemoSettingsResult(DemoCommandId id);
     bool SettingsRead(const std::string& name, uint32_t& valueType, std::vector<uint8_t>& bytes);
-    bool SettingsWrite(const std::function<void(SettingsStore&)>& write);
+    bool SettingsWrite(const std::function<bool(SettingsStore&)>& write);
     // Writes the store's file unless a demo is playing; false when that failed.
     bool FlushSettings();
     // The acceleration switch from "Is3D" and the capability test, at start-up.

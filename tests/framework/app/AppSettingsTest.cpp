@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Quilo {
@@ -225,6 +228,79 @@ TEST_F(AppSettingsTest, OnlyStaleTemporaryFilesOfOurSavesAreClearedAtStart) {
         EXPECT_TRUE(fs::exists(file)) << file;
 }
 
+// What stands in the settings' place but is not read is the user's: neither the start's
+// mark nor a save writes over it, and that is said once, naming the file.
+TEST_F(AppSettingsTest, ASettingsFileThatIsNotReadIsLeftAsItIs) {
+    namespace fs = std::filesystem;
+    std::string tooLarge;
+    while (tooLarge.size() <= (1u << 20))
+        tooLarge += "MusicVolume=i:40\n";
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"larger than what is read", [&](const std::string& at) { std::ofstream(at) << tooLarge; }},
+        {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a socket",
+         [](const std::string& at) {
+             const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(at.size(), sizeof address.sun_path);
+             at.copy(address.sun_path, at.size());
+             ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(listener);
+         }},
+        {"a folder", [](const std::string& at) { fs::create_directory(at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        c.make(path);
+        const fs::file_type type = fs::symlink_status(path).type();
+        TestApp app;
+        UseTheFile(app);
+        ::testing::internal::CaptureStderr();
+        app.LoadSettings();
+        app.SaveSettings();
+        app.SaveSettings();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_DOUBLE_EQ(app.musicVolume, 0.85);
+        EXPECT_EQ(fs::symlink_status(path).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_TRUE(ReadFile() == tooLarge);
+        }
+        size_t named = 0;
+        for (size_t at = said.find(path); at != std::string::npos; at = said.find(path, at + 1))
+            ++named;
+        EXPECT_EQ(named, 1u) << said;
+    }
+}
+
+// A framework user's long string is refused where it is written, not found missing at the
+// next start with every other setting: the file never grows past what is read back.
+TEST_F(AppSettingsTest, AWriteThatWouldMakeTheFileTooLargeToReadIsRefused) {
+    TestApp app;
+    UseTheFile(app);
+    app.LoadSettings();
+    app.musicVolume = 0.4;
+    EXPECT_TRUE(app.SettingsWriteString("Name", "short"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(app.SettingsWriteString("Name", std::string(1 << 20, 'x')));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Name"), std::string::npos);
+    std::string kept;
+    EXPECT_TRUE(app.SettingsReadString("Name", kept));
+    EXPECT_EQ(kept, "short");
+    app.SaveSettings();
+
+    TestApp next;
+    UseTheFile(next);
+    next.LoadSettings();
+    EXPECT_DOUBLE_EQ(next.musicVolume, 0.4);
+    EXPECT_TRUE(next.SettingsReadString("Name", kept));
+    EXPECT_EQ(kept, "short");
+}
+
 TEST(SettingsStore, KeepsTypesAndSurvivesAReload) {
     const testing::ScratchFolder scratch;
     const std::string file = "settings-store-test.ini";
@@ -282,6 +358,28 @@ TEST(SettingsStore, AStringWithALineBreakNeverBecomesAnEntry) {
     EXPECT_EQ(reloaded.ReadInt("Injected"), std::nullopt);
     EXPECT_EQ(reloaded.ReadString("Name"), std::nullopt);
     EXPECT_EQ(reloaded.ReadInt("Kept"), 3);
+}
+
+// The store counts what its file will take exactly: the largest file it writes is the
+// largest Load reads back, a replaced value gives its room back and so does an erased one.
+TEST(SettingsStore, TheLargestFileItWritesIsReadBack) {
+    const testing::ScratchFolder scratch;
+    constexpr size_t kLargestRead = 1 << 20;
+    const std::string fits(kLargestRead - std::string("Name=s:\n").size(), 'x');
+    SettingsStore store("settings.ini");
+    ASSERT_TRUE(store.WriteString("Name", "short"));
+    EXPECT_TRUE(store.WriteString("Name", fits));
+    EXPECT_FALSE(store.WriteString("Name", fits + "x"));
+    EXPECT_FALSE(store.WriteInt("More", 1));
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(std::filesystem::file_size("settings.ini"), kLargestRead);
+    SettingsStore reloaded("settings.ini");
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.ReadString("Name"), fits);
+    EXPECT_EQ(reloaded.ReadInt("More"), std::nullopt);
+    EXPECT_FALSE(reloaded.WriteInt("More", 1));
+    reloaded.Erase("Name");
+    EXPECT_TRUE(reloaded.WriteInt("More", 1));
 }
 
 TEST(SettingsStore, DefaultPathNamesOneFileAfterTheKey) {

@@ -15,7 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.ReadBool(name);
         store.ReadString(name);
     }
-    store.WriteString("Fuzz", "kept");
+    // A file the store would not read is never written over; a value that would make the
+    // file too large to read back is refused.
+    if (store.FileLeftAlone()) {
+        if (store.Flush()) std::abort();
+        return 0;
+    }
+    if (!store.WriteString("Fuzz", "kept")) return 0;
     if (!store.Flush()) std::abort();
     Quilo::SettingsStore again(path);
     if (!again.Load() || again.ReadString("Fuzz") != "kept") std::abort();
