@@ -128,6 +128,30 @@ TEST_F(AppSettingsTest, ValuesOutOfRangeAreHeldToTheirRange) {
     EXPECT_FALSE(app.IsSilenced());
 }
 
+// Whatever number the file holds, a stored mute is one press of the mute button: silent
+// exactly when the number is above 0, and one press the other way turns it round.
+TEST_F(AppSettingsTest, AStoredMuteIsOnePressWhateverTheNumber) {
+    for (const auto& [stored, silent] : {std::pair{2147483647, true},
+                                         {5, true},
+                                         {1, true},
+                                         {0, false},
+                                         {-3, false},
+                                         {-2147483647 - 1, false}}) {
+        SCOPED_TRACE(stored);
+        WriteFile("Muted=i:" + std::to_string(stored) + "\n");
+        TestApp app;
+        UseTheFile(app);
+        app.LoadSettings();
+        EXPECT_EQ(app.IsSilenced(), silent);
+        if (silent) {
+            app.EndSilence(false);
+        } else {
+            app.Mute(false);
+        }
+        EXPECT_EQ(app.IsSilenced(), !silent);
+    }
+}
+
 TEST_F(AppSettingsTest, TheLastShutdownWasOrderlyUnlessARunLeftItsMark) {
     for (const auto& [content, orderly] :
          {std::pair{"", true}, {"InProgress=i:0\n", true}, {"InProgress=i:1\n", false}}) {
