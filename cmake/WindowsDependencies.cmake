@@ -46,6 +46,8 @@ if(ZUBBOS_BUILD_TESTS)
   set(ZUBBOS_POSIX_ONLY_TESTS SingleInstanceTest RegularFileTest X11WindowTest AppDataFolderTest
       AudioOutputTest AppSettingsTest DialogWindowTest CrashRunTest QuickClickWindowTest
       PakInterfaceTest
+      # Traces the save's fsync and rename by defining them over the C library's.
+      SettingsSaveSyncTest
       # Counts the process's threads in /proc.
       VideoSessionTest
       # An X server of the test's own (tests/support/PrivateDisplay.h: Xvfb started with
