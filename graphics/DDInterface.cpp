@@ -2,6 +2,7 @@
 
 #include "graphics/DisplayWindow.h"
 #include "graphics/Graphics.h"
+#include "platform/Diagnostics.h"
 
 #include <algorithm>
 #include <chrono>
@@ -66,8 +67,8 @@ constexpr Aspect ReducedAspect(int width, int height) {
 
 void LogSize(const char* label, int width, int height) {
     const Aspect aspect = ReducedAspect(width, height);
-    std::fprintf(stderr, "%s %4lu x %4lu [%2d:%2d]\n", label, static_cast<unsigned long>(width),
-                 static_cast<unsigned long>(height), aspect.width, aspect.height);
+    Diagnostic("%s %4lu x %4lu [%2d:%2d]\n", label, static_cast<unsigned long>(width),
+               static_cast<unsigned long>(height), aspect.width, aspect.height);
 }
 
 } // namespace
@@ -147,7 +148,7 @@ DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
     LogSize("Draw buffer is      ", width_, height_);
     // The picture keeps its own aspect wherever it lands (no wider play area here).
     const Aspect shown = ReducedAspect(presentRect_.width, presentRect_.height);
-    std::fprintf(stderr, "Hack aspect is                   [%2d:%2d]\n", shown.width, shown.height);
+    Diagnostic("Hack aspect is                   [%2d:%2d]\n", shown.width, shown.height);
     return DisplayResult::Ok;
 }
 

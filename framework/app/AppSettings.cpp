@@ -7,6 +7,7 @@
 #include "framework/demo/DemoPlayer.h"
 #include "framework/demo/DemoRecorder.h"
 #include "platform/AppDataFolder.h"
+#include "platform/Diagnostics.h"
 #include "platform/ProgramName.h"
 
 #include <algorithm>
@@ -268,6 +269,8 @@ void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::st
         demo_.runToEnd = true;
     } else if (name == "-screensaver") {
         screenSaverMode = true;
+    } else if (name == "--diagnostics") {
+        SetDiagnosticsWanted(true);
     } else if (name == "-crash") {
         // The report goes where a real crash's would, so that folder is made now.
         SetCrashReportFolder(AppDataFolder(fullCompanyName, productName));
@@ -307,6 +310,9 @@ std::string ZurerEzaBase::CommandLineHelp() const {
             "  --fast-forward       with -play: run to the end at full speed, muted (as M)\n"
             "  -screensaver         run as a screensaver\n"
             "  -changedir=PATH      change to PATH before reading the game data\n"
+            "  --diagnostics        print how the run went on standard error (display\n"
+            "                       sizes, loading time, statistics at the end; also\n"
+            "                       when the environment sets ZUBBOS_DIAGNOSTICS=1)\n"
             "  -crash               crash at once (writes crash.txt, as a real crash does)\n"
             "  --help               show this text and end\n"
             "  --version            show the version and end\n";

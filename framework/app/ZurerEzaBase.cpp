@@ -24,6 +24,7 @@
 #include "platform/AppDataFolder.h"
 #include "platform/CloseSignals.h"
 #include "platform/CrashSignals.h"
+#include "platform/Diagnostics.h"
 #include "platform/RegularFile.h"
 #include "platform/ResourceLimits.h"
 #include "platform/SingleInstance.h"
@@ -352,8 +353,7 @@ void ZurerEzaBase::StartLoadingThread() {
     loadingThread_ = std::thread([this] {
         const CrashStackForThread crashStack;
         LoadingWork();
-        std::fprintf(stderr, "Resource Loading Time: %d\r\n",
-                     int(clock_.Ticks() - constructionTick_));
+        Diagnostic("Resource Loading Time: %d\n", int(clock_.Ticks() - constructionTick_));
         loadingFinished_.store(true);
     });
 }
@@ -419,15 +419,15 @@ void ZurerEzaBase::Start() {
 
 void ZurerEzaBase::WriteRunStatistics(uint32_t startTick) const {
     const double seconds = double(clock_.Ticks() - startTick) / 1000.0;
-    std::fprintf(stderr, "Seconds       = %g\r\n", seconds);
-    std::fprintf(stderr, "Sleep Count   = %d\r\n", sleepCount);
-    std::fprintf(stderr, "Update Count  = %d\r\n", updateCount);
-    std::fprintf(stderr, "Draw Count    = %d\r\n", drawCount);
-    std::fprintf(stderr, "Draw Time     = %d\r\n", drawTimeMs);
-    std::fprintf(stderr, "Screen Blt    = %d\r\n", presentTimeMs);
+    Diagnostic("Seconds       = %g\n", seconds);
+    Diagnostic("Sleep Count   = %d\n", sleepCount);
+    Diagnostic("Update Count  = %d\n", updateCount);
+    Diagnostic("Draw Count    = %d\n", drawCount);
+    Diagnostic("Draw Time     = %d\n", drawTimeMs);
+    Diagnostic("Screen Blt    = %d\n", presentTimeMs);
     // Frames shown per second of the run: draws and presents mostly take under a
     // millisecond, so dividing by their summed whole milliseconds gave millions.
-    if (seconds > 0) std::fprintf(stderr, "Avg FPS       = %d\r\n", int(drawCount / seconds));
+    if (seconds > 0) Diagnostic("Avg FPS       = %d\n", int(drawCount / seconds));
 }
 
 void ZurerEzaBase::Shutdown() {

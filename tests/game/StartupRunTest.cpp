@@ -112,6 +112,39 @@ TEST_F(StartupRun, HelpBadUsageAndRefusedStartsWriteNothing) {
     }
 }
 
+// The program's notes on its run (the display's sizes, the loading time, the statistics at
+// its end) are a developer's: a plain run prints none of them; asked for by the
+// environment or by the option, it prints them, each line ending in a plain line feed.
+TEST_F(StartupRun, DiagnosticsArePrintedOnlyWhenAsked) {
+    const std::string play[] = {kGameProgram, "-play", "--fast-forward",
+                                "-demofile=" ZUBBOS_SOURCE_DIR "/tests/game/demo/title.dmo"};
+    const char* const kNotes[] = {"Hack aspect is", "Draw buffer is", "Resource Loading Time: ",
+                                  "Seconds       = ", "Avg FPS       = "};
+    const struct {
+        const char* name;
+        const char* variable;
+        bool option;
+        bool printed;
+    } cases[] = {
+        {"plain", "", false, false},
+        {"variable", "1", false, true},
+        {"variable 0", "0", false, false},
+        {"option", "", true, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments(std::begin(play), std::end(play));
+        if (c.option) arguments.push_back("--diagnostics");
+        std::map<std::string, std::string> environment = Environment();
+        environment["ZUBBOS_DIAGNOSTICS"] = c.variable;
+        EXPECT_EQ(Run(arguments, environment), 0) << c.name << "\n" << output;
+        for (const char* note : kNotes)
+            EXPECT_EQ(output.find(note) != std::string::npos, c.printed) << c.name << ": " << note;
+        EXPECT_EQ(output.find('\r'), std::string::npos) << c.name << "\n" << output;
+    }
+    EXPECT_EQ(Run({kGameProgram, "--help"}, Environment()), 0);
+    EXPECT_THAT(output, testing::ContainsRegex("--diagnostics .*\n.*\n.*ZUBBOS_DIAGNOSTICS=1"));
+}
+
 // A recording that cannot be kept is refused before the settings are opened: the next
 // start still finds the last shut-down orderly.
 TEST_F(StartupRun, ARefusedRecordingLeavesTheSettingsAsTheyWere) {

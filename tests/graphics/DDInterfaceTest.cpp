@@ -2,6 +2,7 @@
 
 #include "graphics/DDInterface.h"
 #include "graphics/DisplayWindow.h"
+#include "platform/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,12 @@ namespace {
 
 using test::FilledImage;
 using test::PixelsOf;
+
+// The display's sizes are diagnostics: printed only while one of these is alive.
+struct DiagnosticsAsked {
+    DiagnosticsAsked() { SetDiagnosticsWanted(true); }
+    ~DiagnosticsAsked() { SetDiagnosticsWanted(false); }
+};
 
 class FakeWindow : public DisplayWindow {
   public:
@@ -103,6 +110,7 @@ TEST(DDInterfaceInit, ThePictureFollowsTheSizeTheWindowReallyHas) {
     window.fullWidth = 8;
     window.fullHeight = 4;
     DDInterface display(8, 4);
+    const DiagnosticsAsked asked;
     ::testing::internal::CaptureStderr();
     ASSERT_EQ(display.InitDisplay(window, false), DisplayResult::Ok);
     std::string log = ::testing::internal::GetCapturedStderr();
@@ -126,7 +134,7 @@ TEST(DDInterfaceInit, ThePictureFollowsTheSizeTheWindowReallyHas) {
     EXPECT_EQ(window.lastDest, display.GetPresentationRect());
 }
 
-TEST(DDInterfaceInit, LogsTheSizeTheDisplayHas) {
+TEST(DDInterfaceInit, LogsTheSizeTheDisplayHasWhenAsked) {
     const struct {
         bool windowed;
         const char* line;
@@ -137,6 +145,10 @@ TEST(DDInterfaceInit, LogsTheSizeTheDisplayHas) {
     for (const auto& c : cases) {
         FakeWindow window;
         DDInterface display(8, 4);
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(display.InitDisplay(window, c.windowed), DisplayResult::Ok);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "unasked: " << c.line;
+        const DiagnosticsAsked asked;
         ::testing::internal::CaptureStderr();
         ASSERT_EQ(display.InitDisplay(window, c.windowed), DisplayResult::Ok);
         const std::string log = ::testing::internal::GetCapturedStderr();

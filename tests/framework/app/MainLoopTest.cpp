@@ -1,4 +1,5 @@
 #include "../TestApp.h"
+#include "platform/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -169,24 +170,36 @@ TEST(MainLoop, FrozenSingleStepOnlySleeps) {
     EXPECT_EQ(app.singleStepMode, 2);
 }
 
-TEST(MainLoop, StartWritesTheRunStatistics) {
-    TestApp app;
-    app.onUpdate = [&app] {
-        if (app.updateCount == 50) app.Shutdown();
-    };
-    ::testing::internal::CaptureStderr();
-    app.Start();
-    const std::string output = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(output.find("Seconds       = 0.5\r\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("Update Count  = 50\r\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("Sleep Count   = "), std::string::npos);
-    EXPECT_NE(output.find("Draw Count    = "), std::string::npos);
-    EXPECT_NE(output.find("Screen Blt    = "), std::string::npos);
-    // Frames per second of the run, whatever the draws cost.
-    const std::string fps = "Avg FPS       = " + std::to_string(app.drawCount * 2) + "\r\n";
-    EXPECT_GT(app.drawCount, 0);
-    EXPECT_NE(output.find(fps), std::string::npos) << output;
-    EXPECT_TRUE(app.LoadingFinished());
+// The statistics and the loading time are for a developer who asked for them, with the
+// line ends every other line has.
+TEST(MainLoop, StartWritesTheRunStatisticsOnlyWhenAsked) {
+    for (const bool asked : {false, true}) {
+        SetDiagnosticsWanted(asked);
+        TestApp app;
+        app.onUpdate = [&app] {
+            if (app.updateCount == 50) app.Shutdown();
+        };
+        ::testing::internal::CaptureStderr();
+        app.Start();
+        const std::string output = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(app.LoadingFinished());
+        if (!asked) {
+            EXPECT_EQ(output, "");
+            continue;
+        }
+        EXPECT_EQ(output.find('\r'), std::string::npos) << output;
+        EXPECT_NE(output.find("Resource Loading Time: "), std::string::npos) << output;
+        EXPECT_NE(output.find("Seconds       = 0.5\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("Update Count  = 50\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("Sleep Count   = "), std::string::npos);
+        EXPECT_NE(output.find("Draw Count    = "), std::string::npos);
+        EXPECT_NE(output.find("Screen Blt    = "), std::string::npos);
+        // Frames per second of the run, whatever the draws cost.
+        const std::string fps = "Avg FPS       = " + std::to_string(app.drawCount * 2) + "\n";
+        EXPECT_GT(app.drawCount, 0);
+        EXPECT_NE(output.find(fps), std::string::npos) << output;
+    }
+    SetDiagnosticsWanted(false);
 }
 
 } // namespace
