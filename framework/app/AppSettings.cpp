@@ -271,7 +271,7 @@ void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::st
         screenSaverMode = true;
     } else if (name == "--diagnostics") {
         SetDiagnosticsWanted(true);
-    } else if (name == "-crash") {
+    } else if (name == "-crash" && CrashReporterInstalled()) {
         // The report goes where a real crash's would, so that folder is made now.
         SetCrashReportFolder(AppDataFolder(fullCompanyName, productName));
         CrashOnPurpose();
@@ -312,9 +312,11 @@ std::string ZurerEzaBase::CommandLineHelp() const {
             "  -changedir=PATH      change to PATH before reading the game data\n"
             "  --diagnostics        print how the run went on standard error (display\n"
             "                       sizes, loading time, statistics at the end; also\n"
-            "                       when the environment sets ZUBBOS_DIAGNOSTICS=1)\n"
-            "  -crash               crash at once (writes crash.txt, as a real crash does)\n"
-            "  --help               show this text and end\n"
+            "                       when the environment sets ZUBBOS_DIAGNOSTICS=1)\n";
+    // Only where the program installed the reporter: without it a crash writes nothing.
+    if (CrashReporterInstalled())
+        text += "  -crash               crash at once (writes crash.txt, as a real crash does)\n";
+    text += "  --help               show this text and end\n"
             "  --version            show the version and end\n";
     return text;
 }

@@ -73,6 +73,7 @@ uintptr_t gFaultAt = 0;
 SystemFacts gFacts;
 CrashRegisters gRegisters;
 MediaFacts gMedia;
+bool gInstalled = false;
 // Filled before any crash, so that the handler only reads them.
 char gReportPath[kPathBytes] = "crash.txt";
 char gPartialPath[kPathBytes + 16] = "crash.txt.partial";
@@ -322,6 +323,11 @@ void OnAbandon() {
 void InstallCrashReporter() {
     InstallCrashSignals(OnCrash, OnAbandon);
     SetCrashReportFolder("");
+    gInstalled = true;
+}
+
+bool CrashReporterInstalled() {
+    return gInstalled;
 }
 
 void KeepCrashReportsOffDisk() {

@@ -23,6 +23,10 @@ namespace Quilo {
 // Installs the fault handlers (signals, std::terminate); call once, first thing in main.
 void InstallCrashReporter();
 
+// Whether InstallCrashReporter was called: without it a crash leaves no report, and the
+// application's "-crash" option is neither offered nor taken.
+bool CrashReporterInstalled();
+
 // Where crash.txt goes from now on ("" for the working folder as it is now). Not for a
 // crash handler: it copies the path into the reporter's own buffer.
 void SetCrashReportFolder(const std::string& folder);

@@ -143,6 +143,8 @@ TEST_F(StartupRun, DiagnosticsArePrintedOnlyWhenAsked) {
     }
     EXPECT_EQ(Run({kGameProgram, "--help"}, Environment()), 0);
     EXPECT_THAT(output, testing::ContainsRegex("--diagnostics .*\n.*\n.*ZUBBOS_DIAGNOSTICS=1"));
+    // The game installs the crash reporter, so it offers its option.
+    EXPECT_THAT(output, testing::HasSubstr("\n  -crash  "));
 }
 
 // A recording that cannot be kept is refused before the settings are opened: the next

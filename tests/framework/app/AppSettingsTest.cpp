@@ -1,5 +1,6 @@
 #include "../../support/ScratchFolder.h"
 #include "../TestApp.h"
+#include "framework/crash/CrashReporter.h"
 #include "framework/demo/DemoFileNames.h"
 #include "framework/dialogs/Dialog.h"
 #include "platform/FileReplace.h"
@@ -479,6 +480,29 @@ TEST(CommandLineDeathTest, HelpAndVersionPrintAndEndWell) {
     };
     EXPECT_EXIT(run("--help"), ::testing::ExitedWithCode(0), "usage: .*-recnum=N");
     EXPECT_EXIT(run("--version"), ::testing::ExitedWithCode(0), "Game v9");
+}
+
+// "-crash" is the crash reporter's: a program that installed none neither offers it nor
+// takes it, where it would only end by a trap with nothing written.
+TEST(CommandLineDeathTest, CrashIsOfferedOnlyWithTheCrashReporter) {
+    ASSERT_FALSE(CrashReporterInstalled());
+    const std::string help = TestApp().CommandLineHelp();
+    EXPECT_EQ(help.find("-crash"), std::string::npos) << help;
+    EXPECT_EXIT(
+        {
+            TestApp app;
+            app.ParseCommandLine("-crash");
+        },
+        ::testing::ExitedWithCode(ZurerEzaBase::kExitBadCommandLine),
+        "Invalid command line parameter: -crash\nusage: ");
+    EXPECT_EXIT(
+        {
+            InstallCrashReporter();
+            dup2(2, 1);
+            TestApp app;
+            app.ParseCommandLine("--help");
+        },
+        ::testing::ExitedWithCode(0), "\n  -crash +crash at once \\(writes crash.txt");
 }
 
 TEST(CommandLine, DemoOptionsChooseTheFileAndTheMode) {
