@@ -159,7 +159,9 @@ class MemoryApp : public ZurerEzaBase {
 
     // A modal box in our own font; the registry owns it until it is closed.
     void Ask(int id, const std::string& header, const std::string& text, DialogButtons buttons) {
-        auto box = std::make_unique<Dialog>(id, true, header, text, "OK", buttons);
+        // The footer is the one button's label; with YES and NO it would be a stray line.
+        const std::string footer = buttons == DialogButtons::Footer ? "OK" : "";
+        auto box = std::make_unique<Dialog>(id, true, header, text, footer, buttons);
         box->UseTitleFont(*font);
         box->UseBodyFont(*font);
         box->UseButtonFont(*font);

@@ -32,8 +32,13 @@ Dialog::Dialog(int id, bool isModal, std::string header, std::string lines, std:
     translucent = true;
     seeThrough = true;
     priority = 1;
-    colours = {{255, 255, 255, 255}, {255, 255, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255},
-               {0, 0, 0, 255},       {80, 80, 80, 255},  {255, 255, 255, 255}};
+    colours = {{255, 255, 255, 255},
+               {255, 255, 0, 255},
+               {255, 255, 255, 255},
+               DialogButton::kLabelColour,
+               DialogButton::kHoverLabelColour,
+               {80, 80, 80, 255},
+               {255, 255, 255, 255}};
 
     const auto label = [](const char* key, const char* fallback) {
         return gApp ? gApp->GetString(key, fallback) : std::string(fallback);

@@ -9,8 +9,8 @@ namespace Quilo {
 DialogButton::DialogButton(int buttonId, ButtonListener* buttonListener)
     : ButtonWidget(buttonId, buttonListener) {
     handCursor = true;
-    colours[0] = {255, 255, 255, 255};
-    colours[1] = {255, 255, 255, 255};
+    colours[0] = kLabelColour;
+    colours[1] = kHoverLabelColour;
 }
 
 void DialogButton::DrawFrameFace(Graphics& g, const Rect& face) {

@@ -1,7 +1,7 @@
 // DialogButton: the button of a Dialog. Without a frame image it looks like a ButtonWidget
-// (white label on the grey bevel); with one it draws the chosen face rectangle of that
-// image (or the whole image) as a nine-slice box over the whole button, with the label
-// centred on it. Shows the hand cursor. The frame image is borrowed.
+// (a black label on the light grey bevel, dark blue under the pointer); with one it draws the
+// chosen face rectangle of that image (or the whole image) as a nine-slice box over the whole
+// button, with the label centred on it. Shows the hand cursor. The frame image is borrowed.
 #pragma once
 
 #include "framework/widgets/ButtonWidget.h"
@@ -12,6 +12,10 @@ class DialogButton : public ButtonWidget {
   public:
     // A button reporting to `listener` (borrowed) with `id`.
     DialogButton(int id, ButtonListener* listener);
+
+    // The label's colours by default (0 and 1), dark so that they read on the light face.
+    static constexpr Color kLabelColour{0, 0, 0, 255};
+    static constexpr Color kHoverLabelColour{0, 40, 150, 255};
 
     void Draw(Graphics& g) override;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -104,7 +106,9 @@ TEST_F(DialogTest, ClickingAButtonStoresTheResultAndTellsTheOwner) {
 
 TEST_F(DialogTest, ColourThreeAndFourRecolourTheButtonLabels) {
     auto dialog = Make(DialogButtons::YesNo);
-    EXPECT_EQ(dialog->firstButton->GetColor(0).ToPacked(), 0xFFFFFFFFu);
+    // They start as the dialog's own colours 3 and 4.
+    EXPECT_EQ(dialog->firstButton->GetColor(0).ToPacked(), dialog->GetColor(3).ToPacked());
+    EXPECT_EQ(dialog->firstButton->GetColor(1).ToPacked(), dialog->GetColor(4).ToPacked());
     dialog->SetColor(3, {10, 20, 30, 255});
     dialog->SetColor(4, {40, 50, 60, 255});
     for (DialogButton* button : {dialog->firstButton.get(), dialog->secondButton.get()}) {
@@ -165,6 +169,38 @@ TEST_F(DialogTest, DefaultLookUsesTheDefaultColours) {
             EXPECT_LE(std::abs(int((got >> shift) & 0xFF) - int((p.rgb >> shift) & 0xFF)), 1)
                 << p.x << "," << p.y << " got " << std::hex << got;
         }
+    }
+}
+
+// The relative luminance of a colour, as readability guidelines weigh it.
+double Luminance(uint32_t rgb) {
+    const auto channel = [rgb](int shift) {
+        const double c = double((rgb >> shift) & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(16) + 0.7152 * channel(8) + 0.0722 * channel(0);
+}
+
+// The labels of the default buttons read on their grey face, with the pointer away and
+// over them: their strongest pixel stands out from the face at least 4.5 to 1, as text
+// must to be read with ease.
+TEST_F(DialogTest, DefaultButtonLabelsReadOnTheirFace) {
+    auto dialog = Make(DialogButtons::YesNo);
+    const Rect button = dialog->firstButton->GetBounds();
+    for (const bool hovered : {false, true}) {
+        manager.MouseMoved(hovered ? button.x + 5 : 0, hovered ? button.y + 5 : 0);
+        manager.PaintScreen();
+        const double face = Luminance(Pixel(button.x + 3, button.y + 3));
+        double contrast = 1;
+        // Inside the two-pixel bevel.
+        for (int py = button.y + 2; py < button.y + button.height - 2; ++py) {
+            for (int px = button.x + 2; px < button.x + button.width - 2; ++px) {
+                const double label = Luminance(Pixel(px, py));
+                contrast = std::max(contrast, (std::max(face, label) + 0.05) /
+                                                  (std::min(face, label) + 0.05));
+            }
+        }
+        EXPECT_GE(contrast, 4.5) << (hovered ? "hovered" : "not hovered");
     }
 }
 
