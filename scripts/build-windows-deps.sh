@@ -28,68 +28,14 @@ pins=(
   mpg123:libmpg123-dev libopenmpt:libopenmpt-dev openjpeg2:libopenjp2-7-dev
   googletest:libgtest-dev
 )
-# deb-src entries made from the machine's own apt sources, when it has none.
-enable_deb_src() {
-  if grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return
-  fi
-  say "enabling deb-src from the machine's apt sources"
-  local tmp
-  tmp=$(mktemp)
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && sed -E 's/^Types:.*/Types: deb-src/' "$f" >>"$tmp" && echo >>"$tmp"
-  done
-  if [ -s "$tmp" ]; then
-    $sudo install -m 0644 "$tmp" /etc/apt/sources.list.d/zubbos-deb-src.sources
-  fi
-  : >"$tmp"
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && sed -n 's/^deb /deb-src /p' "$f" >>"$tmp"
-  done
-  if [ -s "$tmp" ]; then
-    $sudo install -m 0644 "$tmp" /etc/apt/sources.list.d/zubbos-deb-src.list
-  fi
-  rm -f "$tmp"
-  $sudo apt-get update -qq
-}
-
-enable_deb_src
-
-# The source of the installed version when the archive still has it, else the newest one
-# the archive serves (a security update the machine has not installed yet, or an older
-# one when a mirror lacks the newest: the same upstream release). Sources are downloaded
-# once into $cacheRoot/sources.
 declare -A version
-download() { # download SRC VERSION: true when the source package is in $cacheRoot/sources
-  local into=$cacheRoot/sources/$1_$2
-  [ -f "$into/.complete" ] && return 0
-  rm -rf "$into" && mkdir -p "$into"
-  # A mirror may lack an upstream's detached signature (.asc): what counts is that every
-  # other file the .dsc names is here with its checksum.
-  (cd "$into" && apt-get source -qq --download-only "$1=$2" >/dev/null 2>&1) || true
-  (cd "$into" && [ -f ./*.dsc ] &&
-    sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]\{64\}\) [0-9]* \(.*\)/\1  \2/p' ./*.dsc |
-    grep -v '\.asc$' | sha256sum --quiet -c - >/dev/null 2>&1) || return 1
-  touch "$into/.complete"
-}
-for pin in "${pins[@]}"; do
-  src=${pin%%:*} bin=${pin#*:}
-  installed=$(dpkg-query -W -f='${source:Version}' "$bin" 2>/dev/null || true)
-  available=$(apt-cache showsrc "$src" 2>/dev/null | sed -n 's/^Version: //p' | sort -urV)
-  for v in $installed $available; do
-    if download "$src" "$v"; then
-      version[$src]=$v
-      break
-    fi
-  done
-  [ -n "${version[$src]:-}" ] || { say "cannot download any source of $src"; exit 1; }
-  [ "${version[$src]}" = "$installed" ] ||
-    say "$src: building ${version[$src]} (installed: ${installed:-none}, whose source is not served)"
-done
+# shellcheck source=scripts/debian-sources.sh
+. "$here/scripts/debian-sources.sh"
+download_pinned_sources
 
 key=$( { for pin in "${pins[@]}"; do echo "${pin%%:*}=${version[${pin%%:*}]}"; done
          dpkg-query -W -f='${Version}\n' libz-mingw-w64-dev g++-mingw-w64-x86-64-posix
-         cat "$0" "$toolchain"; } | sha256sum | cut -c1-16)
+         cat "$0" "$here/scripts/debian-sources.sh" "$toolchain"; } | sha256sum | cut -c1-16)
 prefix=$cacheRoot/$key
 
 # Each use stamps its prefix; a prefix of another key unused for two weeks (an older
@@ -126,13 +72,7 @@ command -v ccache >/dev/null && ccachePrefix="ccache "
 
 # fetch SRC: unpacks the source package into $work/SRC and prints its folder.
 fetch() {
-  local src=$1 dir=$work/$1
-  if [ ! -d "$dir/unpacked" ]; then
-    rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$cacheRoot/sources/${src}_${version[$src]}" &&
-      dpkg-source --no-check -x ./*.dsc "$dir/unpacked" >&2) || return 1
-  fi
-  echo "$dir/unpacked"
+  unpack_source "$1" "$work/$1"
 }
 
 cmake_lib() { # cmake_lib SRC SOURCEDIR [cmake args...]: configure, build and install

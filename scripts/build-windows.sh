@@ -17,21 +17,8 @@ started=$(date +%s)
 scripts/install-deps.sh --windows
 prefix=$(scripts/build-windows-deps.sh | tail -1)
 
-# The data is generated on the build machine by a native build's tools: the Linux test
-# build's when there is one, else a small build of the data tools alone. A native build that
-# exists also brings the data up to date with the generators' sources (the icon and the
-# installer's pictures included); data from a generator older than those pictures is redone.
-native=build-test
-[ -f "$native/CMakeCache.txt" ] || native=build-native
-if [ -f "$native/CMakeCache.txt" ] || [ ! -f Data/.generated ] || [ ! -f main.pak ] ||
-  [ ! -f Data/Installer/side.bmp ]; then
-  if [ ! -f "$native/CMakeCache.txt" ]; then
-    cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUBBOS_BUILD_TESTS=OFF \
-      -DZUBBOS_BUILD_BENCH=OFF >/dev/null
-  fi
-  echo "build-windows: the game data, made by $native's tools"
-  cmake --build "$native" --target zubbos_data -j"$jobs"
-fi
+# The data is generated on the build machine by its own tools.
+scripts/game-data.sh build-windows
 
 # What CMake found in another set of libraries stays in its cache (pkg-config's answers,
 # GoogleTest's package): a build configured against another set starts afresh.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the game and the tests need; with --windows
-# also the cross compiler, wine, NSIS and what the Windows libraries' sources build with.
+# also the cross compiler, wine, NSIS and what the Windows libraries' sources build with;
+# with --web the browser build's compiler and the headless browser its tests drive.
 # Does nothing when they are all present; uses sudo when not run as root.
 set -euo pipefail
 
@@ -15,12 +16,17 @@ packages=(
   doxygen
   xvfb xauth xdotool xdg-utils x11-utils openbox
 )
-if [ "${1:-}" = --windows ]; then
-  packages+=(
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
-    wine64 nsis nasm ccache
-  )
-fi
+for option in "$@"; do
+  case $option in
+    --windows)
+      packages+=(
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+        wine64 nsis nasm ccache
+      ) ;;
+    --web) packages+=(emscripten nodejs node-ws chromium ccache) ;;
+    *) echo "install-deps: unknown option $option (--windows, --web)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
