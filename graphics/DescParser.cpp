@@ -1,5 +1,6 @@
 #include "graphics/DescParser.h"
 
+#include "files/DecimalNumber.h"
 #include "files/PakInterface.h"
 #include "graphics/FontText.h"
 
@@ -313,9 +314,7 @@ bool DescParser::GetColor(const DataElement& element, Color& value) {
         if (single == nullptr) return false;
         const std::string& text = single->Text();
         double fraction = 0;
-        const auto [end, status] =
-            std::from_chars(text.data(), text.data() + text.size(), fraction);
-        if (status != std::errc() || end != text.data() + text.size()) return false;
+        if (!ParseDecimalNumber(text, fraction)) return false;
         if (!(fraction >= 0.0 && fraction <= 1.0)) return false;
         channels[i] = int(fraction * 255);
     }

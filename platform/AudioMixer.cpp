@@ -482,8 +482,9 @@ AudioMixer::VoiceId AudioMixer::CreateStreamVoice(std::unique_ptr<AudioStreamSou
     if ((channels != 1 && channels != 2) || rate <= 0 || rate > 1000000) return kNoVoice;
     auto feed = std::make_shared<StreamFeed>();
     feed->channels = channels;
-    feed->ring = std::make_unique_for_overwrite<int16_t[]>(kStreamRingFrames *
-                                                           static_cast<size_t>(channels));
+    // Left unset, as make_unique_for_overwrite would (which not every library has): the
+    // ring is written before it is read.
+    feed->ring.reset(new int16_t[kStreamRingFrames * static_cast<size_t>(channels)]);
     feed->head.reserve(kHeadFrames * static_cast<size_t>(channels));
     feed->source = std::move(source);
     Voice v;
