@@ -1,6 +1,7 @@
 #include "files/AtomicFile.h"
 
 #include "platform/FileReplace.h"
+#include "platform/KeptFiles.h"
 
 namespace Quilo {
 
@@ -19,6 +20,7 @@ bool AtomicFile::Commit() {
     stream_ = nullptr;
     if (!CommitTemporary(stream, temporaryPath_, path_)) return false;
     temporaryPath_.clear();
+    KeepSavedFiles();
     return true;
 }
 

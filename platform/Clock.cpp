@@ -1,7 +1,7 @@
 #include "platform/Clock.h"
+#include "platform/ThreadSleep.h"
 
 #include <chrono>
-#include <thread>
 
 namespace Quilo {
 namespace {
@@ -12,7 +12,7 @@ class SteadyClock : public Clock {
         const auto sinceStart = std::chrono::steady_clock::now() - start_;
         return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
     }
-    void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void Sleep(uint32_t ms) override { SleepThisThread(ms); }
 
   private:
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

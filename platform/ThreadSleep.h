@@ -1,0 +1,13 @@
+// ThreadSleep: the calling thread waits for about `ms` milliseconds. On the desktop an
+// ordinary sleep; in a browser, the page's main thread gives the browser its turn meanwhile
+// (it draws, delivers input and serves the other threads' calls), which a plain sleep
+// there would not: the tab would hang until it returned.
+#pragma once
+
+#include <cstdint>
+
+namespace Quilo {
+
+void SleepThisThread(uint32_t ms);
+
+} // namespace Quilo

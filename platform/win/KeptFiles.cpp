@@ -1,0 +1,7 @@
+#include "platform/KeptFiles.h"
+
+namespace Quilo {
+
+void KeepSavedFiles() {}
+
+} // namespace Quilo
