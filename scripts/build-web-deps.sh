@@ -39,10 +39,22 @@ download_pinned_sources
 
 compilerVersion=$(dpkg-query -W -f='${Version}' emscripten)
 cflags="-O2 -pthread"
+# What a configure found out about this compiler before, kept beside this script
+# (scripts/record-configure-checks.sh): under emcc each check is a compile and a link, and
+# SDL2's few hundred take half an hour on a loaded machine. Used only when recorded with
+# this compiler from this source version; else each check runs, as it must.
+checks_of() { # checks_of SRC EXTENSION: prints the recorded file, or nothing
+  local file=$here/scripts/web-deps/$1-checks.$2
+  [ -f "$file" ] && sed -n 1p "$file" | grep -qF "of $1 ${version[$1]} with" &&
+    sed -n 2p "$file" | grep -qF "# emscripten $compilerVersion;" && echo "$file"
+  return 0
+}
 
 # What every recipe calls; its text is part of every library's key.
 cmake_lib() { # cmake_lib [cmake args...]: configures $dir to install into $into
-  cmake -S "$dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  local recorded
+  recorded=$(checks_of "$src" cmake)
+  cmake ${recorded:+-C "$recorded"} -S "$dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$into" \
     -DCMAKE_PREFIX_PATH="$depPrefixes" -DCMAKE_FIND_ROOT_PATH="$depPrefixes" \
     -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" "${launcher[@]}" "$@" >&2
@@ -53,16 +65,19 @@ cmake_build_install() {
 }
 autotools_lib() { # autotools_lib [configure args...]: configure, build and install
   mkdir -p "$build"
+  local recorded
+  recorded=$(checks_of "$src" cache)
+  if [ -n "$recorded" ]; then cp "$recorded" "$build/config.cache"; else : >"$build/config.cache"; fi
   (cd "$build" &&
     CC="${ccachePrefix}emcc" CXX="${ccachePrefix}em++" AR=emar RANLIB=emranlib \
       CFLAGS="$cflags" CXXFLAGS="$cflags" LDFLAGS=-pthread \
       PKG_CONFIG_LIBDIR="$depPkgConfig" PKG_CONFIG_PATH= \
       "$dir"/configure --prefix="$into" --enable-static --disable-shared \
-      --disable-dependency-tracking -q "$@" >&2 &&
+      --disable-dependency-tracking --cache-file=config.cache -q "$@" >&2 &&
     nice -n 10 make -j"$jobs" >&2 && make install >&2)
 }
 
-# The recipes, one per source package (its name with '.' as '_').
+# The recipes, one per source package (its name with '.' and '-' as '_').
 recipe_zlib() {
   # Its CMake build wants a resource file Debian's tarball lacks; its own configure builds
   # in the source folder.
@@ -136,12 +151,13 @@ recipe_libopenmpt() {
     --without-flac
 }
 
-common=$(declare -f cmake_lib cmake_build_install autotools_lib; echo "$cflags")
+common=$(declare -f cmake_lib cmake_build_install autotools_lib checks_of; echo "$cflags")
 declare -A key
 for pin in "${pins[@]}"; do
   src=${pin%%:*}
   key[$src]=$( { echo "$src=${version[$src]} emscripten=$compilerVersion"
-                 echo "$common"; declare -f "recipe_${src//./_}"
+                 echo "$common"; declare -f "recipe_${src//[.-]/_}"
+                 cat "$here/scripts/web-deps/$src"-checks.* 2>/dev/null || true
                  for need in ${needs[$src]:-}; do echo "${key[$need]}"; done; } |
                sha256sum | cut -c1-16)
 done
@@ -184,6 +200,9 @@ ccachePrefix=""
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   ccachePrefix="ccache "
+  # A library built again under a new key compiles the same sources in another folder:
+  # paths relative to the cache let it reuse what was compiled before.
+  export CCACHE_BASEDIR=$cacheRoot CCACHE_NOHASHDIR=1
 fi
 
 started=$(date +%s)
@@ -206,8 +225,13 @@ for pin in "${pins[@]}"; do
     depPrefixes+="${depPrefixes:+;}$cacheRoot/lib-$need-${key[$need]}"
     depPkgConfig+="${depPkgConfig:+:}$cacheRoot/lib-$need-${key[$need]}/lib/pkgconfig"
   done
-  "recipe_${src//./_}"
+  "recipe_${src//[.-]/_}"
   touch "$into/.complete"
+  # What its configure found out, kept for scripts/record-configure-checks.sh.
+  mkdir -p "$cacheRoot/checks"
+  for found in "$build/CMakeCache.txt" "$build/config.cache"; do
+    [ -f "$found" ] && cp "$found" "$cacheRoot/checks/$src-${found##*/}"
+  done
   rm -rf "$work"
   say "built $src ${version[$src]} in $(($(date +%s) - t0)) s"
 done
