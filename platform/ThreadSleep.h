@@ -10,4 +10,10 @@ namespace Quilo {
 
 void SleepThisThread(uint32_t ms);
 
+// A point in a long run of work (a fast-forward, a loop that finds no time to sleep) where
+// the others may take their turn: on the desktop nothing, as the system shares the
+// processor by itself; in a browser, the page's main thread gives the browser its turn
+// when it has not had one for a frame's time.
+void LetOthersRun();
+
 } // namespace Quilo

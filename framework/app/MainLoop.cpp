@@ -8,6 +8,7 @@
 #include "framework/devtools/FpsDisplay.h"
 #include "framework/devtools/PerfTimer.h"
 #include "graphics/DDInterface.h"
+#include "platform/ThreadSleep.h"
 #include "platform/Window.h"
 
 #include <algorithm>
@@ -72,6 +73,9 @@ bool ZurerEzaBase::LoopStep(bool& updated) {
     const DepthScope depth(stepDepth_);
 
     if (loopState_ == kPumpMessages) {
+        // A pass that found no time to sleep (a fast-forward, a slow machine) still lets
+        // the others run now and then.
+        LetOthersRun();
         PumpPlatformMessages();
         if (playingDemo) ReplayDueDemoCommands();
         if (!DispatchDeferredMessage()) loopState_ = kUpdateDueCheck;

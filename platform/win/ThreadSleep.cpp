@@ -9,4 +9,6 @@ void SleepThisThread(uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void LetOthersRun() {}
+
 } // namespace Quilo
