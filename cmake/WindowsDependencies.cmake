@@ -1,14 +1,8 @@
 # The Windows build's third-party libraries: the prefix that scripts/build-windows-deps.sh
 # cross-built from Debian's sources (ZUBBOS_WIN_DEPS), and zlib from libz-mingw-w64-dev.
 # pkg-config must look only there, never at the build machine's own libraries.
-set(ZUBBOS_WIN_DEPS "" CACHE PATH "Prefix of the cross-built libraries (scripts/build-windows-deps.sh)")
-if(NOT EXISTS "${ZUBBOS_WIN_DEPS}/.complete")
-  message(FATAL_ERROR "No cross-built libraries at '${ZUBBOS_WIN_DEPS}': run scripts/build-windows.sh")
-endif()
-set(ENV{PKG_CONFIG_LIBDIR} "${ZUBBOS_WIN_DEPS}/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig")
-set(ENV{PKG_CONFIG_PATH} "")
-list(APPEND CMAKE_PREFIX_PATH ${ZUBBOS_WIN_DEPS})
-list(APPEND CMAKE_FIND_ROOT_PATH ${ZUBBOS_WIN_DEPS})
+zubbos_dependency_prefix(ZUBBOS_WIN_DEPS "cross-built libraries" scripts/build-windows.sh
+                         /usr/x86_64-w64-mingw32/lib/pkgconfig)
 # localtime_r and the other thread-safe POSIX time calls of mingw-w64's C library.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 find_package(PkgConfig REQUIRED)
@@ -23,14 +17,7 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED
   INTERFACE_LINK_OPTIONS ""
   INTERFACE_LINK_LIBRARIES "${ZUBBOS_WIN_DEPS}/lib/libSDL2.dll.a")
-pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
-pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
-pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
-pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+zubbos_find_cross_libraries()
 
 # The registry (advapi32), the shell's "open" (shell32), windows and idle time (user32),
 # fonts (gdi32), the user-only ACLs (advapi32), and the stack walk of a crash report.

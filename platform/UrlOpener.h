@@ -30,7 +30,8 @@ class UrlOpener {
 
   private:
     std::string program_;
-    pid_t child_ = -1;
+    // The browser's opener is no process of ours: it leaves this unused.
+    [[maybe_unused]] pid_t child_ = -1;
     State state_ = State::Idle;
 };
 

@@ -11,14 +11,18 @@
 # Left out: OpenJPEG, which the desktop builds load at run time when present (a browser
 # has no run-time loading, and the game's data has no JPEG-2000), GoogleTest and the
 # benchmark library (the web build is tested in the browser, through the page).
+# Run it under nice for a build in the background: it sets no priority of its own.
 # Environment: ZUBBOS_JOBS (parallel jobs, 2), ZUBBOS_WEB_DEPS_CACHE (cache root).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${ZUBBOS_JOBS:-2}
 cacheRoot=${ZUBBOS_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zubbos-web-deps}
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-# emcc's optimizer needs Debian's JavaScript modules (acorn) even under another node.
+# emcc's optimizer needs Debian's JavaScript modules (acorn) even under another node; and
+# emcc is a Python program run for every compile, which a python3 found first on PATH (a
+# version manager's shim) can make several times slower.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 
 say() { echo "build-web-deps: $*" >&2; }
 
@@ -60,7 +64,7 @@ cmake_lib() { # cmake_lib [cmake args...]: configures $dir to install into $into
     -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" "${launcher[@]}" "$@" >&2
 }
 cmake_build_install() {
-  nice -n 10 cmake --build "$build" -j"$jobs" >&2
+  cmake --build "$build" -j"$jobs" >&2
   cmake --install "$build" >&2
 }
 autotools_lib() { # autotools_lib [configure args...]: configure, build and install
@@ -74,7 +78,7 @@ autotools_lib() { # autotools_lib [configure args...]: configure, build and inst
       PKG_CONFIG_LIBDIR="$depPkgConfig" PKG_CONFIG_PATH= \
       "$dir"/configure --prefix="$into" --enable-static --disable-shared \
       --disable-dependency-tracking --cache-file=config.cache -q "$@" >&2 &&
-    nice -n 10 make -j"$jobs" >&2 && make install >&2)
+    make -j"$jobs" >&2 && make install >&2)
 }
 
 # The recipes, one per source package (its name with '.' and '-' as '_').
@@ -84,7 +88,7 @@ recipe_zlib() {
   cp -a "$dir/." "$build/"
   (cd "$build" && CC="${ccachePrefix}emcc" AR=emar RANLIB=emranlib CFLAGS="$cflags" \
     ./configure --static --prefix="$into" >&2 &&
-    nice -n 10 make -j"$jobs" libz.a >&2 && make install >&2)
+    make -j"$jobs" libz.a >&2 && make install >&2)
 }
 recipe_libsdl2() {
   cmake_lib -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
@@ -105,7 +109,7 @@ recipe_libjpeg_turbo() {
   cmake_lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
     -DWITH_SIMD=OFF -DCMAKE_SIZEOF_VOID_P=4 -DSIZE_T=4 -DHAVE_SIZE_T=TRUE \
     -DUNSIGNED_LONG=4 -DHAVE_UNSIGNED_LONG=TRUE
-  nice -n 10 cmake --build "$build" --target jpeg-static -j"$jobs" >&2
+  cmake --build "$build" --target jpeg-static -j"$jobs" >&2
   mkdir -p "$into/lib/pkgconfig" "$into/include"
   cp "$build"/libjpeg.a "$into/lib/"
   cp "$dir"/jpeglib.h "$dir"/jmorecfg.h "$dir"/jerror.h "$build"/jconfig.h "$into/include/"
@@ -113,14 +117,13 @@ recipe_libjpeg_turbo() {
 }
 recipe_libogg() {
   # The integer sizes of wasm32, which check_type_size cannot read from a .js program.
-  cmake_lib -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF \
-    -DSIZEOF_INT16_T=2 -DSIZEOF_UINT16_T=2 -DSIZEOF_U_INT16_T=2 -DSIZEOF_INT32_T=4 \
-    -DSIZEOF_UINT32_T=4 -DSIZEOF_U_INT32_T=4 -DSIZEOF_INT64_T=8 -DSIZEOF_UINT64_T=8 \
-    -DSIZEOF_SHORT=2 -DSIZEOF_INT=4 -DSIZEOF_LONG=4 -DSIZEOF_LONG_LONG=8 \
-    -DHAVE_SIZEOF_INT16_T=TRUE -DHAVE_SIZEOF_UINT16_T=TRUE -DHAVE_SIZEOF_U_INT16_T=TRUE \
-    -DHAVE_SIZEOF_INT32_T=TRUE -DHAVE_SIZEOF_UINT32_T=TRUE -DHAVE_SIZEOF_U_INT32_T=TRUE \
-    -DHAVE_SIZEOF_INT64_T=TRUE -DHAVE_SIZEOF_UINT64_T=TRUE -DHAVE_SIZEOF_SHORT=TRUE \
-    -DHAVE_SIZEOF_INT=TRUE -DHAVE_SIZEOF_LONG=TRUE -DHAVE_SIZEOF_LONG_LONG=TRUE
+  local sizes=() type size
+  for type in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 INT:4 \
+    LONG:4 LONG_LONG:8; do
+    size=${type#*:} type=${type%%:*}
+    sizes+=(-D"${type}_SIZE=$size" -D"HAVE_${type}_SIZE=TRUE")
+  done
+  cmake_lib -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${sizes[@]}"
   cmake_build_install
 }
 recipe_libvorbis() {

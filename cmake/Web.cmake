@@ -1,0 +1,36 @@
+# The browser build's program: zubbos3.js (with a global Module, which the page sets up
+# before loading it: platform/web/README.md), zubbos3.wasm, zubbos3.worker.js (threads) and
+# zubbos3.data, the files the game reads preloaded into the browser's memory: main.pak (the
+# pictures and fonts) and Data/Sfx, at the root, where the game starts.
+# scripts/build-web.sh puts them beside the page's files in a site.
+if(NOT TARGET zubbos3)
+  return()
+endif()
+set_target_properties(zubbos3 PROPERTIES SUFFIX ".js")
+# The blitter's portable loops, vectorised for WebAssembly's SIMD.
+target_compile_options(zubbos_graphics PRIVATE -msimd128)
+
+# Lists whose entries start with '$' do not survive a link line through the shell: emcc
+# reads them from a file. SDL's audio resumes the browser's audio context through
+# autoResumeAudioContext, which nothing else pulls in.
+set(web_library_funcs ${CMAKE_CURRENT_BINARY_DIR}/web-library-funcs.json)
+file(WRITE ${web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(web_data_files ${CMAKE_SOURCE_DIR}/main.pak ${ZUBBOS_DATA_DIR}/Sfx)
+target_link_options(zubbos3 PRIVATE
+  -O2
+  # The game's loop blocks (it sleeps between updates and waits in its dialogs) as on the
+  # desktop; ASYNCIFY lets each such wait give the browser its turn.
+  -sASYNCIFY
+  -sALLOW_MEMORY_GROWTH=1
+  # The loading thread, the cursor thread and SDL's: started at once from a ready pool, as
+  # a browser starts a worker only when the main thread yields.
+  -sPTHREAD_POOL_SIZE=4
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_FUNCTIONS=['_main','_zubbos_web_crashed']"
+  -lidbfs.js
+  -sENVIRONMENT=web,worker
+  --preload-file ${CMAKE_SOURCE_DIR}/main.pak@/main.pak
+  --preload-file ${ZUBBOS_DATA_DIR}/Sfx@/Data/Sfx)
+set_property(TARGET zubbos3 APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/main.pak
+                                                          ${ZUBBOS_DATA_DIR}/.generated)
