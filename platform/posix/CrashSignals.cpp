@@ -439,19 +439,26 @@ void ReadSystemFacts(SystemFacts& facts) {
             AppendText(kernel.value, sizeof kernel.value, part);
         }
     }
-    // PRETTY_NAME="..." from the distribution's release file.
-    char release[2048] = {};
-    const int file = open("/etc/os-release", O_RDONLY | O_CLOEXEC);
+    // PRETTY_NAME from the distribution's release file (the one in /usr/lib where /etc has
+    // none): a line of its own, its value quoted or not.
+    char release[4096] = {'\n'};
+    int file = open("/etc/os-release", O_RDONLY | O_CLOEXEC);
+    if (file < 0) file = open("/usr/lib/os-release", O_RDONLY | O_CLOEXEC);
     if (file >= 0) {
-        const ssize_t got = read(file, release, sizeof release - 1);
+        size_t used = 1;
+        ssize_t got = 0;
+        while (used + 1 < sizeof release &&
+               (got = read(file, release + used, sizeof release - 1 - used)) > 0)
+            used += size_t(got);
         close(file);
-        if (got > 0) release[got] = 0;
     }
-    if (const char* pretty = std::strstr(release, "PRETTY_NAME=\"")) {
-        pretty += std::strlen("PRETTY_NAME=\"");
-        size_t length = 0;
-        while (pretty[length] && pretty[length] != '"' && pretty[length] != '\n')
-            ++length;
+    constexpr char kKey[] = "\nPRETTY_NAME=";
+    if (const char* pretty = std::strstr(release, kKey)) {
+        pretty += sizeof kKey - 1;
+        size_t length = std::strcspn(pretty, "\n");
+        if (length >= 2 && (pretty[0] == '"' || pretty[0] == '\'') &&
+            pretty[length - 1] == pretty[0])
+            ++pretty, length -= 2;
         CopyText(distribution.value, std::min(sizeof distribution.value, length + 1), pretty);
     }
 }

@@ -1,10 +1,13 @@
 // Faults are named in a crash report as Windows names its exceptions, whatever system
-// caught them.
+// caught them; the report's system block names the distribution as its release file does.
 #include "platform/CrashSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 namespace Quilo {
 namespace {
@@ -41,6 +44,23 @@ TEST(CrashSignals, FaultsAreNamedAsTheirWindowsCounterparts) {
     escaped.terminate = true;
     EXPECT_EQ(NameCrash(escaped).name, nullptr); // reported as an unknown exception
     EXPECT_EQ(NameCrash(escaped).code, 0xE06D7363u);
+}
+
+TEST(CrashSignals, TheDistributionIsTheReleaseFilesPrettyName) {
+    std::ifstream release("/etc/os-release");
+    if (!release) release.open("/usr/lib/os-release");
+    std::string pretty;
+    for (std::string line; std::getline(release, line);)
+        if (line.rfind("PRETTY_NAME=", 0) == 0) pretty = line.substr(std::strlen("PRETTY_NAME="));
+    if (pretty.empty()) GTEST_SKIP() << "this system's release file names no PRETTY_NAME";
+    // The quotes are the file's syntax, not part of the name.
+    if (pretty.size() >= 2 && (pretty[0] == '"' || pretty[0] == '\'') && pretty.back() == pretty[0])
+        pretty = pretty.substr(1, pretty.size() - 2);
+    SystemFacts facts;
+    ReadSystemFacts(facts);
+    ASSERT_GE(facts.count, 2);
+    EXPECT_STREQ(facts.facts[1].label, "Distribution");
+    EXPECT_EQ(facts.facts[1].value, pretty);
 }
 
 } // namespace
