@@ -74,9 +74,10 @@ SystemFacts gFacts;
 CrashRegisters gRegisters;
 MediaFacts gMedia;
 bool gInstalled = false;
-// Filled before any crash, so that the handler only reads them.
-char gReportPath[kPathBytes] = "crash.txt";
-char gPartialPath[kPathBytes + 16] = "crash.txt.partial";
+// Filled before any crash, so that the handler only reads them; "" while no per-user folder
+// is known.
+char gReportPath[kPathBytes] = "";
+char gPartialPath[kPathBytes + 16] = "";
 bool gReportToFile = true;
 // The line the window shows above the report: where it was saved, or why not.
 char gSavedLine[kPathBytes + 256] = {};
@@ -253,8 +254,16 @@ void AppendTo(char* out, size_t size, const char* text) {
 bool SaveFirstReport() {
     gReport.Add("\n");
     if (!gReportToFile) return false;
-    const int error = WriteCrashFile(gReportPath, gPartialPath, gReport.Text(), gReport.Size());
     gSavedLine[0] = 0;
+    if (gReportPath[0] == 0) {
+        AppendTo(gSavedLine, sizeof gSavedLine,
+                 "This report could not be saved: there is no folder for per-user files");
+        Say("Fatal error: ");
+        Say(gSavedLine);
+        Say("\n");
+        return false;
+    }
+    const int error = WriteCrashFile(gReportPath, gPartialPath, gReport.Text(), gReport.Size());
     if (error == 0) {
         AppendTo(gSavedLine, sizeof gSavedLine, "This report was saved in ");
         AppendTo(gSavedLine, sizeof gSavedLine, gReportPath);
@@ -336,11 +345,14 @@ void KeepCrashReportsOffDisk() {
 
 void SetCrashReportFolder(const std::string& folder) {
     namespace fs = std::filesystem;
-    // Where the working folder is now, not wherever it is at the crash.
+    // Until a folder is known, nowhere: the working folder may be the game's data folder
+    // or wherever the player started it from, and a crash.txt there is not ours to replace.
+    gReportPath[0] = 0;
+    gPartialPath[0] = 0;
+    if (folder.empty()) return;
+    // Where a relative folder is now, not wherever the working folder is at the crash.
     std::error_code error;
-    const fs::path absolute =
-        folder.empty() ? fs::current_path(error)
-                       : fs::absolute(std::u8string(folder.begin(), folder.end()), error);
+    const fs::path absolute = fs::absolute(std::u8string(folder.begin(), folder.end()), error);
     if (error) return;
     const std::u8string report = (absolute / "crash.txt").u8string();
     const std::string path(report.begin(), report.end());

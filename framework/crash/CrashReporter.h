@@ -2,8 +2,9 @@
 // point before the application object exists, it turns a fault (a signal or
 // std::terminate) into "crash.txt": the fault named as a Windows report would name it, the
 // module and logical address, the stack from the faulting frame, the registers and a
-// system block. The report goes to the per-user data folder once the application names it
-// (SetCrashReportFolder), to the working folder before that.
+// system block. The report goes only to the per-user data folder, once the application
+// names it (SetCrashReportFolder); before that, or without one, it is not saved, and
+// standard error says so and carries the report.
 //
 // Order of work, so that a broken process still leaves its report: every other thread is
 // stopped; the plain report is formatted in pre-sized buffers and written atomically with
@@ -27,8 +28,9 @@ void InstallCrashReporter();
 // application's "-crash" option is neither offered nor taken.
 bool CrashReporterInstalled();
 
-// Where crash.txt goes from now on ("" for the working folder as it is now). Not for a
-// crash handler: it copies the path into the reporter's own buffer.
+// Where crash.txt goes from now on: a relative folder is taken as it is now; "" (or a path
+// too long to keep) for no folder, where reports are not saved. Not for a crash handler:
+// it copies the path into the reporter's own buffer.
 void SetCrashReportFolder(const std::string& folder);
 
 // From now on reports go to standard error only (for a process whose crash must not

@@ -2,11 +2,11 @@
 // "crash.txt" (in the per-user data folder) and a demo that replays update for update up
 // to the crash, also when a second fault follows at once; a crash on a stack run out
 // always leaves its whole report and ends; a report that cannot be saved says so and
-// leaves no older one standing in for it; "-crash" shows the "Fatal Error!" window, with
-// the report on the clipboard, until "Close Now" is clicked (real X input from xdotool)
-// or a quit signal comes; a fault on another thread stops the game behind the window; and
-// where nobody could see a window the crashed game ends at once with its report on
-// standard error.
+// leaves no older one standing in for it, and without a per-user folder it is not saved
+// anywhere else; "-crash" shows the "Fatal Error!" window, with the report on the
+// clipboard, until "Close Now" is clicked (real X input from xdotool) or a quit signal
+// comes; a fault on another thread stops the game behind the window; and where nobody
+// could see a window the crashed game ends at once with its report on standard error.
 #include "../support/PrivateDisplay.h"
 #include "../support/ScratchFolder.h"
 #include "framework/demo/DemoFile.h"
@@ -187,6 +187,12 @@ std::string FindFatalErrorWindow(const fs::path& scratch, std::chrono::seconds l
     return window;
 }
 
+// What the game said from its first report line on ("" when it wrote none).
+std::string ReportIn(const std::string& output) {
+    const size_t at = output.find("Exception: ");
+    return at == std::string::npos ? "" : output.substr(at);
+}
+
 std::map<std::string, std::string> Headless(const GameFolder& folder) {
     const std::string root = folder.folder.Root().string();
     return {{"SDL_VIDEODRIVER", "dummy"},
@@ -338,12 +344,14 @@ TEST(CrashRunTest, ACrashOnAStackRunOutAlwaysLeavesItsWholeReportAndEnds) {
             ASSERT_TRUE(ended) << "run " << run + i << " hangs";
             EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGSEGV)
                 << "run " << run + i << ": " << folder.Text("output.txt");
-            // Before the game names its folder, the report goes to the working folder.
-            const std::string report = fs::exists(folder / kCrashReport) ? folder.Text(kCrashReport)
-                                                                         : folder.Text("crash.txt");
+            // Before the game names its per-user folder the report is not saved: standard
+            // error has it.
+            const std::string report = fs::exists(folder / kCrashReport)
+                                           ? folder.Text(kCrashReport)
+                                           : ReportIn(folder.Text("output.txt"));
             EXPECT_TRUE(Complete(report)) << "run " << run + i << ": " << report;
             EXPECT_FALSE(fs::exists(folder / (kCrashReport + ".partial")));
-            EXPECT_FALSE(fs::exists(folder / "crash.txt.partial"));
+            EXPECT_FALSE(fs::exists(folder / "crash.txt"));
         }
     }
 }
@@ -374,6 +382,42 @@ TEST(CrashRunTest, ASecondFaultDuringTheReportLosesNeitherReportNorRecording) {
         Quilo::DemoFile file;
         ASSERT_EQ(Quilo::LoadDemoFile(demo, "v1.0", file), "") << gapMs << " ms";
         EXPECT_GE(size_t(file.demoLength), 200u);
+    }
+}
+
+// The per-user folder cannot be made (a file stands where it belongs): the report is not
+// saved, and least of all in the working folder, here the game's data folder.
+TEST(CrashRunTest, WithoutAPerUserFolderTheReportIsNotSavedElsewhere) {
+    struct Case {
+        const char* what;
+        bool whileRunning; // else "-crash"
+    };
+    const Case cases[] = {{"-crash", false}, {"a fault while the game runs", true}};
+    for (const Case& c : cases) {
+        GameFolder folder;
+        std::ofstream(folder / "blocked") << "a file where the data home belongs\n";
+        std::ofstream(folder / "crash.txt") << "the player's own notes\n";
+        auto environment = Headless(folder);
+        environment["XDG_DATA_HOME"] = (folder / "blocked").string();
+        const fs::path log = folder / "state.log";
+        const pid_t game = Start({kGame, c.whileRunning ? "--state-log=" + log.string() : "-crash"},
+                                 environment, folder / "output.txt", folder.folder.Root());
+        ASSERT_GT(game, 0);
+        const bool ran = !c.whileRunning || WaitForLines(log, 20, std::chrono::seconds(120));
+        if (c.whileRunning && ran) syscall(SYS_tgkill, game, game, SIGSEGV);
+        const std::optional<int> ended = WaitFor(game, std::chrono::seconds(60));
+        Stop(game);
+        const std::string output = folder.Text("output.txt");
+        ASSERT_TRUE(ran) << c.what << ": the game did not get going: " << output;
+        ASSERT_TRUE(ended) << c.what;
+        EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == (c.whileRunning ? SIGSEGV : SIGTRAP))
+            << c.what << ": " << output;
+        EXPECT_NE(output.find("could not be saved: there is no folder for per-user files"),
+                  std::string::npos)
+            << c.what << ": " << output;
+        EXPECT_TRUE(Complete(ReportIn(output))) << c.what << ": " << output;
+        EXPECT_EQ(folder.Text("crash.txt"), "the player's own notes\n") << c.what;
+        EXPECT_FALSE(fs::exists(folder / "crash.txt.partial")) << c.what;
     }
 }
 

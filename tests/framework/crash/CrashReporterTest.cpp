@@ -1,7 +1,8 @@
-// A process that crashes leaves crash.txt naming the fault, with a stack that starts at the
-// faulting function and names it (with its source line where the program has line
-// information), and ends with the signal it crashed with; also when the stack has run out
-// or an escaped exception ends it.
+// A process that crashes leaves crash.txt in the folder named for it, naming the fault,
+// with a stack that starts at the faulting function and names it (with its source line
+// where the program has line information), and ends with the signal it crashed with; also
+// when the stack has run out or an escaped exception ends it. Without a folder the report
+// is not saved anywhere else.
 #include "framework/crash/CrashReporter.h"
 #include "../../support/ScratchFolder.h"
 #include "CrashingCode.h"
@@ -87,6 +88,7 @@ TEST(CrashReporterDeathTest, ACrashLeavesItsReport) {
         {
             KillAfter(kCrashLimit);
             InstallCrashReporter();
+            SetCrashReportFolder(folder.Root().string());
             // Not null: the sanitizers would catch a null store before the fault.
             volatile uintptr_t unmapped = 16;
             CrashHere(reinterpret_cast<volatile int*>(unmapped));
@@ -103,12 +105,44 @@ TEST(CrashReporterDeathTest, ACrashLeavesItsReport) {
     EXPECT_NE(text.find("CrashingCode.h line 12"), std::string::npos) << text;
 }
 
+// Not in the working folder: that may be the game's data folder, or wherever the player
+// started it from, with a crash.txt of someone else's.
+TEST(CrashReporterDeathTest, WithoutAFolderForItTheReportIsNotSaved) {
+    struct Case {
+        const char* what;
+        bool namedFirst;
+    };
+    const Case cases[] = {{"no folder named yet", false}, {"the folder named, then none", true}};
+    for (const Case& c : cases) {
+        testing::ScratchFolder folder;
+        std::ofstream("crash.txt") << "the player's own notes\n";
+        EXPECT_EXIT(
+            {
+                KillAfter(kCrashLimit);
+                InstallCrashReporter();
+                if (c.namedFirst) {
+                    SetCrashReportFolder(folder.Root().string());
+                    SetCrashReportFolder("");
+                }
+                volatile uintptr_t unmapped = 16;
+                CrashHere(reinterpret_cast<volatile int*>(unmapped));
+            },
+            ::testing::KilledBySignal(SIGSEGV),
+            "could not be saved: there is no folder for per-user files.*"
+            "Exception: Access Violation")
+            << c.what;
+        EXPECT_EQ(ReadReport(), "the player's own notes\n") << c.what;
+        EXPECT_FALSE(std::ifstream("crash.txt.partial")) << c.what;
+    }
+}
+
 TEST(CrashReporterDeathTest, AStackOverflowLeavesItsReport) {
     testing::ScratchFolder folder;
     EXPECT_EXIT(
         {
             KillAfter(kCrashLimit);
             InstallCrashReporter();
+            SetCrashReportFolder(folder.Root().string());
             Recurse(0);
         },
         ::testing::KilledBySignal(SIGSEGV), "Exception: Stack Overflow");
@@ -123,6 +157,7 @@ TEST(CrashReporterDeathTest, AnEscapedOutOfMemoryIsNamedAndItsStackStartsWhereIt
         {
             KillAfter(kCrashLimit);
             InstallCrashReporter();
+            SetCrashReportFolder(folder.Root().string());
             ThrowOutOfMemory();
         },
         ::testing::KilledBySignal(SIGABRT), "Exception: No Memory");

@@ -86,14 +86,13 @@ TEST(WindowsCrashReportDeathTest, AnAccessViolationLeavesItsReport) {
     EXPECT_NE(text.find("\r\nWindows Ver: NT "), std::string::npos) << text;
 }
 
-// Until the program names a folder for its reports they go to the working folder, also to
-// one named outside the ANSI code page.
-TEST(WindowsCrashReportDeathTest, AReportGoesToAWorkingFolderNamedOutsideAscii) {
+// The report goes to the folder the program names for it, also one named outside the ANSI
+// code page.
+TEST(WindowsCrashReportDeathTest, AReportGoesToAFolderNamedOutsideAscii) {
     const ReportFolder folder(u8"Jeux-données ζ");
     EXPECT_EXIT(
         {
-            std::filesystem::current_path(folder.Path());
-            InstallCrashReporter();
+            folder.InstallReporter();
             volatile uintptr_t unmapped = 16;
             CrashHere(reinterpret_cast<volatile int*>(unmapped));
         },
