@@ -60,8 +60,11 @@ CrashName NameCrash(const CrashContext& crash);
 // The code addresses of the faulting thread's stack, innermost first: on Windows walked
 // from the fault's own registers when it has them (the faulting instruction first), else
 // the return addresses of the calling thread. 0 while the unwinder is not yet loaded.
-// Async-signal-safe once installed. Inside a POSIX report: the frames taken on the faulting
-// thread before the reporter moved to a stack of its own.
+// Async-signal-safe once installed. Inside a POSIX report the walk runs on the faulting
+// thread's stack, from the interrupted code (from its caller when the fault was a call or
+// jump to an address without code), or for std::terminate from the walk's own frame; a
+// fault in the walk ends it with the frames found so far. Walk only once the plain report
+// is safe: on a broken stack the walk may also hang until the reporter's time runs out.
 int CrashBacktrace(const CrashContext& crash, void** frames, int capacity);
 
 // The registers at the fault as the report prints them: each value in hexadecimal with at

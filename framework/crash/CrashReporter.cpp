@@ -124,14 +124,14 @@ void AddHeader(const CrashContext& crash) {
     gReport.Add("\r\n\r\n");
 }
 
-// The handler's own frames come first; the stack starts at the faulting instruction, or
-// for an escaped exception past the language run-time's frames (terminate, the throw, the
-// allocator) at the frame that threw.
+// The stack starts at the faulting instruction (or, when that held no code, at its caller),
+// or for an escaped exception past the handler's and the language run-time's frames
+// (terminate, the throw, the allocator) at the frame that threw.
 void CaptureStack(const CrashContext& crash) {
     void* raw[kMaxFrames];
     const int count = CrashBacktrace(crash, raw, kMaxFrames);
     int first = -1;
-    if (crash.instruction != 0) {
+    if (!crash.terminate) {
         for (int i = 0; i < count && first < 0; ++i)
             if (reinterpret_cast<uintptr_t>(raw[i]) == crash.instruction) first = i;
     } else {
@@ -152,16 +152,16 @@ void CaptureStack(const CrashContext& crash) {
     gFrameCount = 0;
     if (first < 0) {
         first = 0;
-        if (crash.instruction != 0)
+        if (!crash.terminate && FindModule(crash.instruction).nameLength > 0)
             gFrames[gFrameCount++] = reinterpret_cast<void*>(crash.instruction);
     }
     for (int i = first; i < count && gFrameCount < kMaxFrames; ++i)
         gFrames[gFrameCount++] = raw[i];
-    gFaultAt = crash.instruction != 0 || gFrameCount == 0 ? crash.instruction
-                                                          : reinterpret_cast<uintptr_t>(gFrames[0]);
+    if (crash.terminate && gFrameCount > 0) gFaultAt = reinterpret_cast<uintptr_t>(gFrames[0]);
 }
 
 void AddRawStack() {
+    if (gFrameCount == 0) gReport.Add("Stack: not known\r\n");
     for (int i = 0; i < gFrameCount; ++i) {
         const auto address = reinterpret_cast<uintptr_t>(gFrames[i]);
         gReport.Hex(address, 16);
@@ -200,6 +200,7 @@ void AddSystem(bool withMedia) {
 
 // Function names and source lines, once the plain report is safe on disk.
 void AddSymbolisedStack() {
+    if (gFrameCount == 0) gReport.Add("Stack: not known\r\n");
     const CrashSymbols symbols;
     for (int i = 0; i < gFrameCount; ++i) {
         const auto address = reinterpret_cast<uintptr_t>(gFrames[i]);
@@ -284,10 +285,13 @@ bool SaveFirstReport() {
 }
 
 void OnCrash(const CrashContext& crash) {
-    // Async-signal-safe until the plain report is on disk.
+    // Async-signal-safe until the plain report is on disk. The stack is walked last: a
+    // crash's broken stack can make the walk fault or hang, which then costs the stack
+    // only.
     ReadLoadedModules();
     ReadSystemFacts(gFacts);
-    CaptureStack(crash);
+    gFrameCount = 0;
+    gFaultAt = crash.instruction;
     BuildReport(crash, false);
     const bool saved = SaveFirstReport();
 
@@ -297,6 +301,10 @@ void OnCrash(const CrashContext& crash) {
     const bool playingDemo = gApp && gApp->playingDemo;
     // First: a recording is what a crash loses for good.
     if (gApp) gApp->SaveDemoAfterCrash();
+    CaptureStack(crash);
+    BuildReport(crash, false);
+    gReport.Add("\n");
+    if (saved) WriteCrashFile(gReportPath, gPartialPath, gReport.Text(), gReport.Size());
     if (QuitRequestedDuringCrash()) return;
     ReadMediaFacts(gMedia);
     BuildReport(crash, true);

@@ -7,14 +7,15 @@
 // standard error says so and carries the report.
 //
 // Order of work, so that a broken process still leaves its report: every other thread is
-// stopped; the plain report is formatted in pre-sized buffers and written atomically with
-// async-signal-safe calls only, and standard error says where it went (or that it could
-// not be saved, and where that was tried; an older crash.txt there is removed); then,
-// within a time limit, a demo being recorded is saved, the stack is symbolised, the
-// application's details are added and the file replaced; last the report goes to
-// standard error and, where someone can see it, into the "Fatal Error!" window
-// (framework/crash/CrashWindow.h), which the process waits for unless a quit signal comes.
-// The process then ends as the fault would have ended it.
+// stopped; the plain report (fault, module, registers, system) is formatted in pre-sized
+// buffers and written atomically with async-signal-safe calls only, and standard error
+// says where it went (or that it could not be saved, and where that was tried; an older
+// crash.txt there is removed); then, within a time limit, a demo being recorded is saved,
+// the stack is walked (a fault in the walk costs the stack only) and the file replaced,
+// the stack is symbolised, the application's details are added and the file replaced
+// again; last the report goes to standard error and, where someone can see it, into the
+// "Fatal Error!" window (framework/crash/CrashWindow.h), which the process waits for
+// unless a quit signal comes. The process then ends as the fault would have ended it.
 #pragma once
 
 #include <string>

@@ -9,13 +9,14 @@
 #include <cstring>
 #include <dirent.h>
 #include <exception>
-#include <execinfo.h>
 #include <fcntl.h>
+#include <setjmp.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <ucontext.h>
 #include <unistd.h>
+#include <unwind.h>
 
 namespace Quilo {
 namespace {
@@ -31,8 +32,8 @@ constexpr unsigned kFirstReportSeconds = 5;
 // The report itself runs on a stack of its own (see ReportAndDie): symbolising
 // and the window's start need far more than a faulting thread may have left.
 constexpr size_t kReportStackBytes = 2 * 1024 * 1024;
-// Frames taken on the faulting thread's stack, before the reporter moves off it.
-constexpr int kMaxCapturedFrames = 128;
+// Frames walked on the faulting thread's stack, the reporter's own included.
+constexpr int kMaxWalkedFrames = 192;
 // Threads we can tell to stop; more than a game ever runs.
 constexpr int kMaxThreads = 256;
 constexpr size_t kMapsBytes = 256 * 1024;
@@ -46,11 +47,23 @@ std::atomic<bool> gUnwinderReady{false};
 volatile std::sig_atomic_t gQuitRequested = 0;
 char gMaps[kMapsBytes];
 void* gReportStack = nullptr;
-void* gCapturedFrames[kMaxCapturedFrames];
-int gCapturedFrameCount = -1; // -1: nothing captured, CrashBacktrace walks the live stack
 CrashContext gReportedCrash;
 ucontext_t gReportedMachine;
+// The registers the kernel saved for the signal, where the stack walk passes from the
+// handler's frames to the faulting code's.
+ucontext_t* gSignalMachine = nullptr;
 ucontext_t gReporterContext;
+// The handler's side, left waiting on the faulting thread's stack while the reporter runs
+// on its own: the stack is walked there, on the reporter's request.
+ucontext_t gFaultSide;
+bool gOnReportStack = false;
+// The walk: what it found so far (kept when it faults), and where the faulting code's
+// frames start (-1 until the walk passed the signal's frame).
+void* gWalkedFrames[kMaxWalkedFrames];
+int gWalkedCount = 0;
+int gInterruptedAt = -1;
+volatile std::sig_atomic_t gWalking = 0;
+sigjmp_buf gWalkEscape;
 
 [[noreturn]] void DieWith(int signal) {
     struct sigaction action {};
@@ -156,48 +169,114 @@ void StopOtherThreads() {
         nanosleep(&millisecond, nullptr);
 }
 
+// A call or jump to an address that holds no code (a null or corrupted function pointer)
+// faults on fetching the instruction, where there is nothing to unwind from.
+bool FaultedOnFetch(const CrashContext& crash) {
+    return crash.signal == SIGSEGV && crash.code > 0 && crash.faultAddress == crash.instruction;
+}
+
+// The walk then starts from the caller, whose return address the call left at the stack
+// pointer (in the link register on ARM).
+void StartWalkAtCaller(ucontext_t& machine) {
+#if defined(__x86_64__)
+    greg_t* r = machine.uc_mcontext.gregs;
+    r[REG_RIP] = *reinterpret_cast<const greg_t*>(r[REG_RSP]);
+    r[REG_RSP] += greg_t(sizeof(greg_t));
+#elif defined(__aarch64__)
+    machine.uc_mcontext.pc = machine.uc_mcontext.regs[30];
+#else
+    (void)machine;
+#endif
+}
+
+_Unwind_Reason_Code OnWalkedFrame(_Unwind_Context* frame, void*) {
+    if (gWalkedCount == kMaxWalkedFrames) return _URC_END_OF_STACK;
+    // Exact (not a return address) only for the code a signal interrupted.
+    int exact = 0;
+    const uintptr_t address = _Unwind_GetIPInfo(frame, &exact);
+    if (address == 0) return _URC_END_OF_STACK;
+    if (exact && gInterruptedAt < 0) gInterruptedAt = gWalkedCount;
+    gWalkedFrames[gWalkedCount++] = reinterpret_cast<void*>(address);
+    return _URC_NO_REASON;
+}
+
+// Runs on the faulting thread's stack, through the signal's frame into the faulting code.
+// The stack may be what made the program crash: the unwinder may fault on it, which costs
+// the frames not yet found, nothing else.
+void WalkFaultingStack() {
+    static bool startMoved = false;
+    gWalkedCount = 0;
+    gInterruptedAt = -1;
+    gWalking = 1;
+    if (sigsetjmp(gWalkEscape, 1) == 0) {
+        if (gSignalMachine && !startMoved && FaultedOnFetch(gReportedCrash)) {
+            startMoved = true;
+            StartWalkAtCaller(*gSignalMachine);
+        }
+        _Unwind_Backtrace(OnWalkedFrame, nullptr);
+    }
+    gWalking = 0;
+}
+
 [[noreturn]] void RunReporter() {
+    if (gOnReportStack) {
+        // A signal arriving from now on (a second fault, a quit) would be put at the top of
+        // the alternate stack, over the handler's frames that the walk goes back to;
+        // without it, it lands on this stack.
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+    }
     if (gReporter) gReporter(gReportedCrash);
     DieWith(gReportedCrash.signal);
 }
 
 // The faulting thread may be on a small alternate stack a library gave it, or on what a
 // stack overflow left: the reporter gets a stack reserved for it at start-up instead, and
-// ends the process from there. Nothing goes back to the signal's frame, which a signal
-// arriving meanwhile may reuse: the stack is walked, and the fault and its registers
-// copied, before the move.
-[[noreturn]] void ReportAndDie(const CrashContext& crash) {
+// ends the process from there. The handler's side stays where it is, so that the stack can
+// be walked from it once the plain report is safe: the walk may fault or hang on the
+// broken stack a crash leaves.
+[[noreturn]] void ReportAndDie(const CrashContext& crash, ucontext_t* signalMachine) {
     gReportedCrash = crash;
-    if (crash.machineContext) {
-        std::memcpy(&gReportedMachine, crash.machineContext, sizeof gReportedMachine);
+    gSignalMachine = signalMachine;
+    if (signalMachine) {
+        std::memcpy(&gReportedMachine, signalMachine, sizeof gReportedMachine);
         gReportedCrash.machineContext = &gReportedMachine;
     }
-    if (gReportStack && gUnwinderReady.load() && getcontext(&gReporterContext) == 0) {
-        gCapturedFrameCount = backtrace(gCapturedFrames, kMaxCapturedFrames);
+    if (gReportStack && getcontext(&gReporterContext) == 0) {
         gReporterContext.uc_stack.ss_sp = gReportStack;
         gReporterContext.uc_stack.ss_size = kReportStackBytes;
         gReporterContext.uc_link = nullptr;
         makecontext(&gReporterContext, RunReporter, 0);
-        setcontext(&gReporterContext);
-        gCapturedFrameCount = -1; // the move failed: report from here
+        gOnReportStack = true;
+        if (swapcontext(&gFaultSide, &gReporterContext) == 0) {
+            // Back here only when the reporter asks for the stack.
+            for (;;) {
+                WalkFaultingStack();
+                swapcontext(&gFaultSide, &gReporterContext);
+            }
+        }
+        gOnReportStack = false; // the move failed: report from here
     }
     RunReporter();
 }
 
-void Report(const CrashContext& crash, bool sentFromOutside) {
+void Report(const CrashContext& crash, ucontext_t* signalMachine, bool sentFromOutside) {
     const uint64_t self = CurrentThreadId();
     uint64_t reporter = 0;
     if (!gReporterThread.compare_exchange_strong(reporter, self)) {
         // Another thread is reporting: its report ends the process.
         if (reporter != self) Park();
         if (sentFromOutside) return;
+        // A broken stack costs the report its stack only.
+        if (gWalking) siglongjmp(gWalkEscape, 1);
         Abandon(); // the reporter itself faulted
     }
     gFirstSignal.store(crash.signal);
     CatchQuitAndTimeUp();
     LimitCrashWork(kFirstReportSeconds);
     StopOtherThreads();
-    ReportAndDie(crash);
+    ReportAndDie(crash, signalMachine);
 }
 
 extern "C" void OnCrashSignal(int signal, siginfo_t* info, void* context) {
@@ -221,14 +300,14 @@ extern "C" void OnCrashSignal(int signal, siginfo_t* info, void* context) {
 #endif
     // kill() or tgkill() from another process; our own raise() or abort() is a fault.
     const bool sentFromOutside = info && info->si_code <= 0 && info->si_pid != getpid();
-    Report(crash, sentFromOutside);
+    Report(crash, static_cast<ucontext_t*>(context), sentFromOutside);
 }
 
 [[noreturn]] void OnTerminate() {
     CrashContext crash;
     crash.signal = SIGABRT;
     DescribeEscapedException(crash);
-    Report(crash, false);
+    Report(crash, nullptr, false);
     std::abort();
 }
 
@@ -250,10 +329,9 @@ void InstallCrashSignals(CrashReporterFunction reporter, CrashAbandonFunction ab
     for (const int signal : kSignals)
         sigaction(signal, &action, nullptr);
     std::set_terminate(OnTerminate);
-    // The unwinder loads its helper library on first use, which is no work for a signal
-    // handler: use it once now (a fault while it loads is reported without a stack).
-    void* warmUp[2];
-    backtrace(warmUp, 2);
+    // Whatever the unwinder sets up on first use is no work for a signal handler: use it
+    // once now (a fault before that is reported without a stack).
+    _Unwind_Backtrace([](_Unwind_Context*, void*) { return _URC_END_OF_STACK; }, nullptr);
     gUnwinderReady.store(true);
     // Reserved, not used: the pages are only made when a report runs.
     if (gReportStack) return;
@@ -262,13 +340,23 @@ void InstallCrashSignals(CrashReporterFunction reporter, CrashAbandonFunction ab
     if (reportStack != MAP_FAILED) gReportStack = reportStack;
 }
 
-int CrashBacktrace(const CrashContext&, void** frames, int capacity) {
-    if (gCapturedFrameCount >= 0) {
-        const int count = std::min(capacity, gCapturedFrameCount);
-        std::copy(gCapturedFrames, gCapturedFrames + count, frames);
-        return count;
+int CrashBacktrace(const CrashContext& crash, void** frames, int capacity) {
+    if (!gUnwinderReady.load()) return 0;
+    if (gOnReportStack) {
+        swapcontext(&gReporterContext, &gFaultSide);
+    } else {
+        WalkFaultingStack();
     }
-    return gUnwinderReady.load() ? backtrace(frames, capacity) : 0;
+    // A fault's stack starts where the signal interrupted the code; an escaped exception's
+    // has no such frame, and the caller finds where it was thrown.
+    int first = 0;
+    if (!crash.terminate) {
+        if (gInterruptedAt < 0) return 0;
+        first = gInterruptedAt;
+    }
+    const int count = std::min(capacity, gWalkedCount - first);
+    std::copy(gWalkedFrames + first, gWalkedFrames + first + count, frames);
+    return count;
 }
 
 CrashName NameCrash(const CrashContext& crash) {

@@ -1,12 +1,13 @@
 // The game crashing for real, as a player meets it: a crash while recording leaves
 // "crash.txt" (in the per-user data folder) and a demo that replays update for update up
-// to the crash, also when a second fault follows at once; a crash on a stack run out
-// always leaves its whole report and ends; a report that cannot be saved says so and
-// leaves no older one standing in for it, and without a per-user folder it is not saved
-// anywhere else; "-crash" shows the "Fatal Error!" window, with the report on the
-// clipboard, until "Close Now" is clicked (real X input from xdotool) or a quit signal
-// comes; a fault on another thread stops the game behind the window; and where nobody
-// could see a window the crashed game ends at once with its report on standard error.
+// to the crash, also when a second fault follows at once or the fault is a jump to where
+// there is no code; a crash on a stack run out always leaves its whole report and ends; a
+// report that cannot be saved says so and leaves no older one standing in for it, and
+// without a per-user folder it is not saved anywhere else; "-crash" shows the "Fatal
+// Error!" window, with the report on the clipboard, until "Close Now" is clicked (real X
+// input from xdotool) or a quit signal comes; a fault on another thread stops the game
+// behind the window; and where nobody could see a window the crashed game ends at once
+// with its report on standard error.
 #include "../support/PrivateDisplay.h"
 #include "../support/ScratchFolder.h"
 #include "framework/demo/DemoFile.h"
@@ -25,7 +26,9 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/ptrace.h>
 #include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -185,6 +188,32 @@ std::string FindFatalErrorWindow(const fs::path& scratch, std::chrono::seconds l
         window = window.substr(0, window.find('\n'));
     }
     return window;
+}
+
+// Makes the main thread of `pid` go on at `address`, as a jump through a corrupted function
+// pointer or vtable would (moved the way a debugger moves a thread); false where no test
+// may do that.
+bool SendToAddress(pid_t pid, uint64_t address) {
+#if defined(__x86_64__)
+    if (ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0) return false;
+    bool moved = false;
+    int status = 0;
+    if (ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) == 0 &&
+        waitpid(pid, &status, __WALL) == pid) {
+        user_regs_struct registers{};
+        if (ptrace(PTRACE_GETREGS, pid, nullptr, &registers) == 0) {
+            registers.rip = address;
+            // Not back into an interrupted system call, which the kernel would restart.
+            registers.orig_rax = ~0ull;
+            moved = ptrace(PTRACE_SETREGS, pid, nullptr, &registers) == 0;
+        }
+    }
+    ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+    return moved;
+#else
+    (void)pid, (void)address;
+    return false;
+#endif
 }
 
 // What the game said from its first report line on ("" when it wrote none).
@@ -383,6 +412,37 @@ TEST(CrashRunTest, ASecondFaultDuringTheReportLosesNeitherReportNorRecording) {
         ASSERT_EQ(Quilo::LoadDemoFile(demo, "v1.0", file), "") << gapMs << " ms";
         EXPECT_GE(size_t(file.demoLength), 200u);
     }
+}
+
+// What memory corruption makes a program do: jump to where there is no code. The unwinder
+// cannot start there (and faults when it tries): the report and the recording are saved
+// before the stack is walked.
+TEST(CrashRunTest, AJumpToAnAddressWithoutCodeLeavesTheReportAndTheRecording) {
+    GameFolder folder;
+    const std::string demo = (folder / "crashed.dmo").string();
+    const fs::path log = folder / "recorded.log";
+    const pid_t game = Start({kGame, "-record", "-demofile=" + demo, "--state-log=" + log.string()},
+                             Headless(folder), folder / "output.txt");
+    ASSERT_GT(game, 0);
+    const bool ran = WaitForLines(log, 100, std::chrono::seconds(120));
+    // Below the lowest address a program may map.
+    const bool moved = ran && SendToAddress(game, 0x1000);
+    if (!moved) Stop(game);
+    ASSERT_TRUE(ran) << "the recording did not get going";
+    if (!moved) GTEST_SKIP() << "no thread of the game could be moved (ptrace)";
+    const std::optional<int> crashed = WaitFor(game, std::chrono::seconds(120));
+    Stop(game);
+    ASSERT_TRUE(crashed);
+    EXPECT_TRUE(WIFSIGNALED(*crashed) && WTERMSIG(*crashed) == SIGSEGV)
+        << folder.Text("output.txt");
+    const std::string report = folder.Text(kCrashReport);
+    EXPECT_EQ(report.rfind("Exception: Access Violation (code 0xC0000005) at address 00001000 ", 0),
+              0u)
+        << report << folder.Text("output.txt");
+    EXPECT_TRUE(Complete(report)) << report;
+    Quilo::DemoFile file;
+    ASSERT_EQ(Quilo::LoadDemoFile(demo, "v1.0", file), "") << folder.Text("output.txt");
+    EXPECT_GE(size_t(file.demoLength), 100u);
 }
 
 // The per-user folder cannot be made (a file stands where it belongs): the report is not

@@ -1,8 +1,9 @@
 // A process that crashes leaves crash.txt in the folder named for it, naming the fault,
 // with a stack that starts at the faulting function and names it (with its source line
 // where the program has line information), and ends with the signal it crashed with; also
-// when the stack has run out or an escaped exception ends it. Without a folder the report
-// is not saved anywhere else.
+// when the stack has run out, an escaped exception ends it, or the fault is a call to an
+// address without code (the stack then starts at the caller, or is left out when the walk
+// itself faults). Without a folder the report is not saved anywhere else.
 #include "framework/crash/CrashReporter.h"
 #include "../../support/ScratchFolder.h"
 #include "CrashingCode.h"
@@ -12,12 +13,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <elf.h>
 #include <fstream>
 #include <new>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -102,7 +105,7 @@ TEST(CrashReporterDeathTest, ACrashLeavesItsReport) {
     EXPECT_NE(text.find("Kernel: Linux"), std::string::npos);
     if (!HasLineInformation())
         GTEST_SKIP() << "source lines need line information: this build has none (no -g)";
-    EXPECT_NE(text.find("CrashingCode.h line 12"), std::string::npos) << text;
+    EXPECT_NE(text.find("CrashingCode.h line 13"), std::string::npos) << text;
 }
 
 // Not in the working folder: that may be the game's data folder, or wherever the player
@@ -134,6 +137,63 @@ TEST(CrashReporterDeathTest, WithoutAFolderForItTheReportIsNotSaved) {
         EXPECT_EQ(ReadReport(), "the player's own notes\n") << c.what;
         EXPECT_FALSE(std::ifstream("crash.txt.partial")) << c.what;
     }
+}
+
+std::string Hex8(uintptr_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%08lX", static_cast<unsigned long>(value));
+    return text;
+}
+
+// What corrupted memory makes a program do: call or jump through a pointer to where there
+// is no code. The unwinder cannot start at such an address; a walk that faults on a stack
+// as broken as the pointer costs the report its stack, nothing more.
+TEST(CrashReporterDeathTest, AFaultAtAnAddressWithoutCodeLeavesItsReport) {
+    // Mapped, but no code may run there: no one else's mapping can take its place.
+    void* const fenced = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(fenced, MAP_FAILED);
+    const auto fencedAddress = reinterpret_cast<uintptr_t>(fenced);
+    struct Case {
+        const char* what;
+        void (*fault)(uintptr_t);
+        uintptr_t address;
+        const char* firstFrame; // nullptr: the walk faults, and the stack is not known
+    };
+    const Case cases[] = {
+        {"a call through a null pointer", CallThroughPointer, 0, "CallThroughPointer"},
+        {"a call to a page without code", CallThroughPointer, fencedAddress, "CallThroughPointer"},
+        {"a jump with a broken stack", JumpWithBrokenStack, fencedAddress, nullptr},
+    };
+    for (const Case& c : cases) {
+        testing::ScratchFolder folder;
+        EXPECT_EXIT(
+            {
+                KillAfter(kCrashLimit);
+                InstallCrashReporter();
+                SetCrashReportFolder(folder.Root().string());
+                c.fault(c.address);
+            },
+            ::testing::KilledBySignal(SIGSEGV), "Exception: Access Violation")
+            << c.what;
+        const std::string text = ReadReport();
+        EXPECT_EQ(text.rfind("Exception: Access Violation (code 0xC0000005) at address " +
+                                 Hex8(c.address) + " ",
+                             0),
+                  0u)
+            << c.what << ":\n"
+            << text;
+        EXPECT_NE(text.find("\r\nKernel: Linux"), std::string::npos) << c.what << ":\n" << text;
+        if (c.firstFrame) {
+            EXPECT_NE(FirstStackFrame(text).find(c.firstFrame), std::string::npos)
+                << c.what << ":\n"
+                << text;
+        } else {
+            EXPECT_EQ(FirstStackFrame(text), "Stack: not known") << c.what << ":\n" << text;
+        }
+        // The reporter's own frames are not the crash's.
+        EXPECT_EQ(text.find("ReportAndDie"), std::string::npos) << c.what << ":\n" << text;
+    }
+    munmap(fenced, 4096);
 }
 
 TEST(CrashReporterDeathTest, AStackOverflowLeavesItsReport) {

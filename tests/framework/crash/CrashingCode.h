@@ -2,6 +2,7 @@
 // of their own so that a report must name them, and how a test finds them in a report.
 #pragma once
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -18,6 +19,26 @@ namespace {
     frame[0] = char(depth);
     if (depth < 0) return 0;
     return Recurse(depth + 1) + frame[0];
+}
+
+[[maybe_unused]] volatile int gCallsReturned = 0;
+
+// A call through a function pointer that holds no code (null, or corrupted to point
+// elsewhere): it faults at `address`, with this function's return address on the stack.
+[[gnu::noinline, maybe_unused]] void CallThroughPointer(uintptr_t address) {
+    const auto code = reinterpret_cast<void (*)()>(address);
+    code();
+    gCallsReturned = 1; // not a tail call: this function stays on the stack
+}
+
+// A jump to `address` with that address where the return address belongs: a stack as
+// broken as the code pointer, which the unwinder faults on too.
+[[gnu::noinline, maybe_unused]] void JumpWithBrokenStack(uintptr_t address) {
+#if defined(__x86_64__)
+    asm volatile("push %0\n\tjmp *%0" : : "r"(address) : "memory");
+#else
+    CallThroughPointer(address);
+#endif
 }
 
 [[gnu::noinline]] void AllocateTooMuch() {
