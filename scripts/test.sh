@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs the whole test suite on a virtual display; then
-# builds the Windows program and runs its suite under wine on a virtual display of its own.
+# UndefinedBehaviorSanitizer, and runs the whole test suite on a virtual display; runs the
+# crash tests again on a Release build; then builds the Windows program and runs its suite
+# under wine on a virtual display of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,6 +12,15 @@ cmake --build build-test
 # the run ends with the list of tests that needed that retry.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   scripts/ctest-with-retry.sh --test-dir build-test --output-on-failure -j2 --timeout 300
+
+# The crash tests once more on a Release build, the one players run: the sanitizers change
+# stack frames and signal handling, and a crash test that held only in their build went
+# unnoticed. Only the game and those tests are built; the data is the one built above.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUBBOS_BUILD_BENCH=OFF >/dev/null
+cmake --build build-release --target zubbos3 CrashRunTest CrashReporterTest CrashSignalsTest
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build-release --output-on-failure -j2 --timeout 300 \
+  -R '^(CrashRunTest|CrashReporterDeathTest|CrashSignals)\.'
 
 windows_started=$(date +%s)
 scripts/build-windows.sh build-win

@@ -348,12 +348,15 @@ TEST(CrashRunTest, TheFatalErrorWindowShowsTheReportUntilCloseNow) {
 }
 
 TEST(CrashRunTest, ACrashOnAStackRunOutAlwaysLeavesItsWholeReportAndEnds) {
-    // Small enough that the game runs out of stack while it starts (the sanitizers' frames
-    // are larger, so their build needs a little more to reach the game's own code).
+    // Small enough that the game runs out of stack while it starts, large enough that the
+    // dynamic loader does not: the kernel starts the stack up to 8 KiB below its top at
+    // random, and a fault in the loader comes before the program, and its crash handler,
+    // exist (with 16 KiB, one start in ten or so). The sanitizers' frames are larger, so
+    // their build needs more to reach the game's own code.
 #if defined(__SANITIZE_ADDRESS__)
     const std::string stack = "--stack=32768";
 #else
-    const std::string stack = "--stack=16384";
+    const std::string stack = "--stack=24576";
 #endif
     constexpr int kRuns = 30;
     constexpr int kAtOnce = 3;
