@@ -8,10 +8,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +44,28 @@ TEST_F(SingleInstanceTest, ALaterCopyAsksTheFirstForwardOnce) {
     EXPECT_TRUE(later.NotifyFirst());
     EXPECT_TRUE(first.TakeNotify());
     EXPECT_FALSE(first.TakeNotify());
+}
+
+// A killed run leaves its socket behind (only its lock goes with it): the next first copy
+// must still be the one a later copy reaches.
+TEST_F(SingleInstanceTest, ASocketLeftByAKilledRunDoesNotKeepTheNextOneUnreachable) {
+    const std::string stale = (folder.Root() / "Game.sock").string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(stale.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, stale.c_str(), stale.size() + 1);
+    const int killedRun = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    ASSERT_GE(killedRun, 0);
+    ASSERT_EQ(::bind(killedRun, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(killedRun);
+    ASSERT_TRUE(std::filesystem::exists(stale));
+
+    SingleInstance first("Game");
+    ASSERT_TRUE(first.IsFirst());
+    SingleInstance later("Game");
+    ASSERT_FALSE(later.IsFirst());
+    EXPECT_TRUE(later.NotifyFirst());
+    EXPECT_TRUE(first.TakeNotify());
 }
 
 // Whatever the lock file says, only our own running copy is asked forward: a process id
