@@ -97,8 +97,14 @@ ZurerEzaBase::~ZurerEzaBase() {
     window_.reset();
 }
 
-void ZurerEzaBase::Init() {
-    if (shuttingDown_) return;
+bool ZurerEzaBase::Init() {
+    if (shuttingDown_) return false;
+    // A second start would find its own lock taken and end the program as a second copy.
+    if (initStarted_) {
+        std::fprintf(stderr, "%s: Init was called a second time; an application starts once\n",
+                     title.c_str());
+        return false;
+    }
     initStarted_ = true;
     mainThread_ = std::this_thread::get_id();
     mainThreadId_ = CurrentThreadId();
@@ -170,6 +176,7 @@ void ZurerEzaBase::Init() {
     if (screenSaverMode) SetCursor(int(CursorShape::None));
     OnInitFinished();
     initialized_ = true;
+    return true;
 }
 
 void ZurerEzaBase::EnterWorkingFolder() {

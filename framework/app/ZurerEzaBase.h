@@ -114,7 +114,10 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // --- Start-up and shut-down ---
     // Start-up: working folder, settings, command line, window, display, sound and the
     // file layer. A failure the game cannot run without ends the program with a message.
-    virtual void Init();
+    // Once per object: true when the application is set up to Start; false, with a line
+    // on standard error, when it is called again (the first call's window, lock and files
+    // stay as they are) or after shut-down began.
+    virtual bool Init();
     // Starts the loading thread and runs the main loop until Shutdown; then shuts down.
     virtual void Start();
     // From another thread it only asks the main thread to shut down.

@@ -215,6 +215,27 @@ TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
         ::testing::ExitedWithCode(1), "Window Test - v1.0: no display available");
 }
 
+// Calling Init again is the framework user's slip, not a second copy of the program: it
+// finds the lock the first call took, yet must neither end the program nor hand over.
+TEST(AppWindowDeathTest, ASecondInitIsRefusedWithAMessageAndTheProgramGoesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testing::ScratchFolder runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", runtime.Root().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    constexpr int kWentOn = 42;
+    EXPECT_EXIT(
+        {
+            WindowedApp app;
+            app.productName = "Init Twice Test";
+            app.singleInstance = true;
+            const bool first = app.Init();
+            const bool second = app.Init();
+            std::_Exit(first && !second && app.GetWindow() ? kWentOn : 3);
+        },
+        ::testing::ExitedWithCode(kWentOn), "Init was called a second time");
+}
+
 // The second copy is the death test's process: a fork of this one where it can be, else (on
 // Windows always) a fresh start of this program that runs the body again up to the
 // statement, finding its own lock taken by this process, as a second copy does. So nothing
