@@ -35,6 +35,8 @@ if(ZUBBOS_BUILD_TESTS)
       PakInterfaceTest
       # Traces the save's fsync and rename by defining them over the C library's.
       SettingsSaveSyncTest
+      # Descriptor limits, checked in forked children.
+      ResourceLimitsTest
       # Counts the process's threads in /proc.
       VideoSessionTest
       # An X server of the test's own (tests/support/PrivateDisplay.h: Xvfb started with

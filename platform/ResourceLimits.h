@@ -7,8 +7,11 @@
 
 namespace Quilo {
 
-// Makes sure `needed` files may be open at once, raising the soft limit up to the hard one
-// when it is lower. False, with a one-line `problem` to show, when the hard limit is lower.
+// Makes sure `needed` more files may be opened besides those already open (inherited ones
+// count: a starter that leaves descriptors open takes them from the limit), raising the
+// soft limit up to the hard one when there is too little room. False, with a one-line
+// `problem` naming the limit and what is already open, when the hard limit leaves too
+// little.
 bool EnsureOpenFileLimit(int needed, std::string& problem);
 
 } // namespace Quilo

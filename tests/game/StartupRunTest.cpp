@@ -161,14 +161,28 @@ TEST_F(StartupRun, ARefusedRecordingLeavesTheSettingsAsTheyWere) {
 }
 
 // The game's own checks see the arguments exactly: a value with "=" and quotes in it, and
-// with the file descriptors it needs refused, the options still apply and the missing
-// resource is named instead of failing later in silence.
+// with the file descriptors it needs refused (by the limit, or by files its starter left
+// open), the options still apply and the missing resource is named instead of failing
+// later in silence.
 TEST_F(StartupRun, TooFewOpenFilesAreNamedAndTheOptionsStillApply) {
     // Eight, not fewer: the sanitizers' own runtime needs a few of them.
     EXPECT_EQ(Run({"prlimit", "--nofile=8", kGameProgram, "--version"}, Environment()), 0) << output;
     EXPECT_NE(output.find("v1.0"), std::string::npos) << output;
     EXPECT_EQ(Run({"prlimit", "--nofile=8", kGameProgram}, Environment()), 1) << output;
     EXPECT_NE(output.find("files may be open at once"), std::string::npos) << output;
+    EXPECT_EQ(Contents(root / "config"), std::vector<std::string>{});
+
+    // Files the starter leaves open count: 40 of them under a limit of 64 would leave the
+    // songs and the settings without a descriptor, so the start is refused and says why.
+    std::vector<int> leftOpen;
+    for (int i = 0; i < 40; ++i)
+        leftOpen.push_back(open("/dev/null", O_RDONLY));
+    const int code = Run({"prlimit", "--nofile=64", kGameProgram}, Environment());
+    for (const int fd : leftOpen)
+        close(fd);
+    EXPECT_EQ(code, 1) << output;
+    EXPECT_THAT(output, testing::ContainsRegex("files may be open at once and [0-9]+ of them "
+                                               "are already open"));
     EXPECT_EQ(Contents(root / "config"), std::vector<std::string>{});
 }
 
