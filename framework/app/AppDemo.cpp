@@ -384,11 +384,11 @@ void ZurerEzaBase::ShowJumpToTimeDialog() {
 
 void ZurerEzaBase::ShowMarkerListDialog() {
     if (DemoDialogOpen() || !ReplayingInput()) return;
-    std::vector<std::string> lines;
+    std::vector<MarkerRowText> lines;
     std::vector<int> targets;
     for (const DemoMarker& marker : demo_.markers) {
         if (marker.updateCount <= updateCount || lines.size() == kMaxListedMarkers) continue;
-        lines.push_back(MarkerLine(marker, demo_.length, frameTimeMs));
+        lines.push_back(MarkerRow(marker, demo_.length, frameTimeMs));
         targets.push_back(marker.updateCount);
     }
     OpenDemoDialog(

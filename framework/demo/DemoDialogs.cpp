@@ -2,6 +2,8 @@
 
 #include "framework/demo/DemoFile.h"
 #include "framework/widgets/WidgetManager.h"
+#include "graphics/Font.h"
+#include "graphics/FontText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +15,8 @@ constexpr int64_t kMaxJumpSeconds = 365LL * 24 * 3600;
 constexpr int kFieldHeight = 22;
 constexpr int kRowHeight = 22;
 constexpr int kRowGap = 4;
+// Between a row's edge and its label.
+constexpr int kRowLabelInset = 4;
 // Between the last row (or the field) and the Ok/Cancel row.
 constexpr int kButtonRowGap = 12;
 // Button labels: the buttons' faces are light grey, where the dialogs' usual white
@@ -24,6 +28,42 @@ void UseReadableLabels(DialogButton& button) {
     button.SetColor(0, kLabelColour);
     button.SetColor(1, kHoverLabelColour);
 }
+
+// A row of the Marker List: its label is the marker's text cut to the row's width, made
+// again whenever the width or the font changes, so that only what a row shows is ever
+// measured or drawn.
+class MarkerRowButton : public DialogButton {
+  public:
+    MarkerRowButton(int rowId, ButtonListener* rowListener, MarkerRowText text)
+        : DialogButton(rowId, rowListener), text_(std::move(text)) {
+        label = text_.name + text_.time;
+    }
+
+    void Resize(const Rect& rect) override {
+        DialogButton::Resize(rect);
+        FitLabel();
+    }
+    using Widget::Resize;
+
+    void Draw(Graphics& g) override {
+        if (font.get() != fittedFont_ || width != fittedWidth_) FitLabel();
+        DialogButton::Draw(g);
+    }
+
+  private:
+    void FitLabel() {
+        // The face and size ButtonWidget draws its labels in when none was given.
+        EnsureFont(10, 0);
+        if (!font) return;
+        label = Quilo::FitLabel(*font, text_.name, text_.time, width - 2 * kRowLabelInset);
+        fittedFont_ = font.get();
+        fittedWidth_ = width;
+    }
+
+    MarkerRowText text_;
+    const Font* fittedFont_ = nullptr;
+    int fittedWidth_ = -1;
+};
 
 } // namespace
 
@@ -48,13 +88,46 @@ int JumpTargetForTime(int demoLength, int64_t seconds, int frameTimeMs) {
     return int(std::max<int64_t>(int64_t(demoLength) - back, INT32_MIN));
 }
 
-std::string MarkerLine(const DemoMarker& marker, int demoLength, int frameTimeMs) {
+MarkerRowText MarkerRow(const DemoMarker& marker, int demoLength, int frameTimeMs) {
     const int64_t ms = std::max<int64_t>(int64_t(demoLength) - marker.updateCount, 0) * frameTimeMs;
     const int64_t seconds = ms / 1000;
     char time[48];
     std::snprintf(time, sizeof time, " (%02d:%02d:%02d)", int(seconds / 3600),
                   int(seconds / 60 % 60), int(seconds % 60));
-    return marker.name + time;
+    return {marker.name, time};
+}
+
+std::string MarkerLine(const DemoMarker& marker, int demoLength, int frameTimeMs) {
+    MarkerRowText row = MarkerRow(marker, demoLength, frameTimeMs);
+    return row.name + row.time;
+}
+
+std::string FitLabel(Font& font, const std::string& text, const std::string& tail, int maxWidth) {
+    constexpr const char* kCut = "...";
+    const int room = maxWidth - font.StringWidth(tail);
+    const int cutWidth = font.StringWidth(kCut);
+    // Character by character, so that a long text is measured only as far as it can show.
+    size_t at = 0;
+    size_t cutAt = 0; // the end of the longest start that fits with kCut after it
+    int used = 0;
+    for (int characters = 0; at < text.size(); ++characters) {
+        size_t next = at;
+        NextCodePoint(text, next);
+        used += font.StringWidth(text.substr(at, next - at));
+        if (used > room || characters >= std::max(maxWidth, 0)) break;
+        if (used + cutWidth <= room) cutAt = next;
+        at = next;
+    }
+    if (at == text.size()) return text + tail;
+    // Kerning between the characters can make the whole a little wider than their sum.
+    std::string label = text.substr(0, cutAt) + kCut + tail;
+    while (cutAt > 0 && font.StringWidth(label) > maxWidth) {
+        do {
+            --cutAt;
+        } while (cutAt > 0 && (uint8_t(text[cutAt]) & 0xC0) == 0x80);
+        label = text.substr(0, cutAt) + kCut + tail;
+    }
+    return label;
 }
 
 DemoDialog::DemoDialog(int id, std::string header, std::string lines, std::string footerText,
@@ -132,14 +205,13 @@ void JumpToTimeDialog::TextCancelled(int) {
     Clicked(kNoButton);
 }
 
-MarkerListDialog::MarkerListDialog(const std::vector<std::string>& lines,
+MarkerListDialog::MarkerListDialog(const std::vector<MarkerRowText>& lines,
                                    std::function<void(std::optional<size_t> chosen)> done)
     : DemoDialog(kMarkerListDialogId, "Marker List", lines.empty() ? "No markers lie ahead." : "",
                  "Cancel", DialogButtons::Footer),
       done_(std::move(done)) {
     for (size_t i = 0; i < lines.size(); ++i) {
-        rows.push_back(std::make_unique<DialogButton>(int(i), this));
-        rows.back()->label = lines[i];
+        rows.push_back(std::make_unique<MarkerRowButton>(int(i), this, lines[i]));
         UseReadableLabels(*rows.back());
         inFront.push_back(rows.back().get());
     }

@@ -19,6 +19,7 @@
 namespace Quilo {
 
 struct DemoMarker;
+class Font;
 
 inline constexpr int kJumpToTimeDialogId = 9001;
 inline constexpr int kMarkerListDialogId = 9002;
@@ -30,8 +31,20 @@ int64_t ParseJumpTime(const std::string& text);
 // The update a jump of `seconds` before the end of a demo of `demoLength` updates lands on;
 // counted from the end, one second further back than the text says.
 int JumpTargetForTime(int demoLength, int64_t seconds, int frameTimeMs);
-// "name (hh:mm:ss)", the time being the marker's distance from the end of the demo.
+// A Marker List row's text: the marker's name and " (hh:mm:ss)", the time being the
+// marker's distance from the end of the demo.
+struct MarkerRowText {
+    std::string name;
+    std::string time;
+};
+MarkerRowText MarkerRow(const DemoMarker& marker, int demoLength, int frameTimeMs);
+// The row's text as one line, "name (hh:mm:ss)".
 std::string MarkerLine(const DemoMarker& marker, int demoLength, int frameTimeMs);
+// `text` followed by `tail` when that fits in `maxWidth` pixels of `font`; else the longest
+// start of `text` (whole characters) that fits followed by "..." and `tail`. It measures
+// `text` only as far as the width reaches (and a character a pixel at most, for faces whose
+// characters have no width), so a name of any length costs what a row can show.
+std::string FitLabel(Font& font, const std::string& text, const std::string& tail, int maxWidth);
 
 // A modal dialog with widgets of its own besides its buttons (the field, the rows): they
 // join and leave the manager with it and stay in front of it.
@@ -72,7 +85,8 @@ class JumpToTimeDialog : public DemoDialog, public TextFieldListener {
 class MarkerListDialog : public DemoDialog {
   public:
     // `lines` are the markers' texts; `done` gets the index chosen, or nothing for Cancel.
-    MarkerListDialog(const std::vector<std::string>& lines,
+    // A row shows as much of a name as fits its width, cut with "...", and always the time.
+    MarkerListDialog(const std::vector<MarkerRowText>& lines,
                      std::function<void(std::optional<size_t> chosen)> done);
 
     int MeasureHeight(int forWidth) override;

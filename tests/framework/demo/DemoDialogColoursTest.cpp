@@ -31,7 +31,7 @@ constexpr int kFaceColour = 5;
 
 TEST(DemoDialogColours, EveryButtonLabelReadsOnItsFace) {
     JumpToTimeDialog jump("1:30", [](bool) {});
-    MarkerListDialog markers({"Level 1 (00:01:10)", "Level 2 (00:00:20)"},
+    MarkerListDialog markers({{"Level 1", " (00:01:10)"}, {"Level 2", " (00:00:20)"}},
                              [](std::optional<size_t>) {});
     std::vector<std::pair<std::string, DialogButton*>> buttons = {
         {"Ok", jump.firstButton.get()},

@@ -8,6 +8,8 @@
 #include "framework/demo/DemoFile.h"
 #include "framework/demo/DemoRecorder.h"
 #include "framework/devtools/FpsDisplay.h"
+#include "graphics/Font.h"
+#include "graphics/FontText.h"
 #include "platform/VirtualKeys.h"
 
 #include <gtest/gtest.h>
@@ -340,6 +342,74 @@ TEST(DemoDialogs, MarkerListJumpsToTheChosenMarkerAhead) {
     playback.ClickAt(cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
     EXPECT_FALSE(app.DemoDialogOpen());
     EXPECT_EQ(app.DemoJumpTarget(), 12000);
+}
+
+// Six pixels a character, three for a dot, no kerning: widths the cases can count on.
+class CountingFont : public Font {
+  public:
+    explicit CountingFont(int characterWidth) : characterWidth_(characterWidth) {}
+    int StringWidth(const std::string& text) override {
+        int width = 0;
+        for (size_t at = 0; at < text.size();)
+            width += NextCodePoint(text, at) == '.' ? characterWidth_ / 2 : characterWidth_;
+        return width;
+    }
+    std::unique_ptr<Font> Duplicate() const override {
+        return std::make_unique<CountingFont>(*this);
+    }
+
+  private:
+    int characterWidth_;
+};
+
+TEST(DemoDialogs, AMarkerNameTooLongForItsRowIsCutAndItsTimeKept) {
+    CountingFont font(6);
+    const std::string umlauts = "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC"; // 6 characters
+    const struct {
+        const char* name;
+        std::string text;
+        int maxWidth;
+        std::string label;
+    } cases[] = {
+        {"fits", "boss", 100, "boss (1)"},
+        {"fits exactly", "boss", 48, "boss (1)"},
+        // 6 characters of text and the tail would take 60 px: 4 of them, the cut (9 px) and
+        // the tail (24 px) fit in 59.
+        {"one pixel short", "bosses", 59, "boss... (1)"},
+        {"64 KiB", std::string(65536, 'x'), 120, std::string(14, 'x') + "... (1)"},
+        // Whole characters only, never half of a two-byte one.
+        {"two-byte characters", umlauts, 50, umlauts.substr(0, 4) + "... (1)"},
+        {"no room for the name", "boss", 20, "... (1)"},
+    };
+    for (const auto& c : cases) {
+        const std::string label = FitLabel(font, c.text, " (1)", c.maxWidth);
+        EXPECT_EQ(label, c.label) << c.name;
+    }
+    // A face whose characters have no width still shows no more than one a pixel.
+    CountingFont nothingWide(0);
+    EXPECT_EQ(FitLabel(nothingWide, std::string(65536, 'x'), "", 100),
+              std::string(100, 'x') + "...");
+}
+
+TEST(DemoDialogs, TheMarkerListShowsOnlyWhatFitsItsRowsOfLongNames) {
+    std::vector<DemoMarker> markers;
+    for (int i = 0; i < 16; ++i)
+        markers.push_back({std::string(65536, char('a' + i)), 2000 + i});
+    DialogPlayback playback(1000, markers);
+    playback.Send(MessageType::Char, 'L');
+    auto* dialog = static_cast<MarkerListDialog*>(playback.app.FindDialog(kMarkerListDialogId));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->rows.size(), 16u);
+    for (size_t i = 0; i < dialog->rows.size(); ++i) {
+        DialogButton& row = *dialog->rows[i];
+        ASSERT_NE(row.font, nullptr) << i;
+        const std::string time = MarkerRow(markers[i], 20000, playback.app.frameTimeMs).time;
+        EXPECT_LT(row.label.size(), 200u) << i;
+        EXPECT_EQ(row.label.substr(0, 3), std::string(3, char('a' + i))) << i;
+        EXPECT_TRUE(row.label.ends_with("..." + time))
+            << i << ": " << row.label.substr(row.label.size() - 20);
+        EXPECT_LE(row.font->StringWidth(row.label), row.width) << i;
+    }
 }
 
 TEST(DemoDialogs, TheFrameRateReadoutShowsThePlaybackTimeLeft) {
