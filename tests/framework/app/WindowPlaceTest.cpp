@@ -1,7 +1,10 @@
-// The window's remembered place under a real window manager (openbox on an X server of
-// the test's own): a window started again and again comes back where it was left, not a
-// frame's height lower each time. Skipped where Xvfb or openbox is not installed.
+// The window under a real window manager (openbox on an X server of the test's own): a
+// window started again and again comes back where it was left, not a frame's height lower
+// each time, and a minimised window that a later copy asks forward comes back on the
+// screen. Skipped where Xvfb, openbox or xdotool is not installed.
 #include "framework/app/ZurerEzaBase.h"
+#include "platform/SingleInstance.h"
+#include "platform/Window.h"
 
 #include "../../support/GameProcess.h"
 #include "../../support/PrivateDisplay.h"
@@ -9,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace Quilo {
@@ -68,17 +73,21 @@ class WindowManager {
     bool ready_ = false;
 };
 
+// The application's window on the X server, its settings, data and lock in `folder`.
+void RunOnTheDisplayWithin(const std::filesystem::path& folder) {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        setenv(variable, folder.c_str(), 1);
+}
+
 TEST(WindowPlace, TenStartsKeepTheWindowWhereItWasLeft) {
     testing::ScratchFolder folder;
     testing::PrivateDisplay display;
     if (!display.Ready()) GTEST_SKIP() << "needs Xvfb";
     WindowManager manager(folder.Root());
     if (!manager.Ready()) GTEST_SKIP() << "needs openbox";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("XDG_CONFIG_HOME", folder.Root().c_str(), 1);
-    setenv("XDG_DATA_HOME", folder.Root().c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", folder.Root().c_str(), 1);
+    RunOnTheDisplayWithin(folder.Root());
     // Where the player left it last time.
     {
         SettingsStore store(SettingsStore::DefaultPathFor(kKey));
@@ -99,6 +108,82 @@ TEST(WindowPlace, TenStartsKeepTheWindowWhereItWasLeft) {
         ASSERT_EQ(saved.ReadInt("PreferredX"), 200) << "start " << start;
         ASSERT_EQ(saved.ReadInt("PreferredY"), 150) << "start " << start;
     }
+}
+
+// Minimised by the window manager once loaded, then asked forward by a later copy; ends
+// when the window is back or after a minute. The window manager acts on its own time, so
+// each step waits for what the window reports.
+class ForwardedApp : public ZurerEzaBase {
+  public:
+    ForwardedApp() {
+        productName = "Forward Test";
+        title = "Forward Test - v1.0";
+        registryKey = "Tolbrek\\ForwardTest";
+        width = 320;
+        height = 240;
+        singleInstance = true;
+    }
+    void ReadCommandLine() override {}
+    void OnUpdateDone() override {
+        if (!LoadingFinished()) return;
+        if (std::chrono::steady_clock::now() - started_ > std::chrono::seconds(60)) Shutdown();
+        const bool minimized = GetWindow()->IsMinimized();
+        if (step_ == Step::Minimize) {
+            testing::RunToEnd({"timeout", "30", "xdotool", "search", "--sync", "--name", title},
+                              &id_);
+            id_ = id_.substr(0, id_.find('\n'));
+            step_ = Step::WaitMinimized;
+        }
+        // Asked again now and then: a window the manager has not framed yet ignores it.
+        if (step_ == Step::WaitMinimized && !minimized &&
+            std::chrono::steady_clock::now() - askedAt_ > std::chrono::seconds(2)) {
+            testing::RunToEnd({"xdotool", "windowminimize", id_});
+            askedAt_ = std::chrono::steady_clock::now();
+        } else if (step_ == Step::WaitMinimized && minimized) {
+            wasMinimized = true;
+            later_ = std::make_unique<SingleInstance>(productName + "Mutex");
+            askedForward = !later_->IsFirst() && later_->NotifyFirst();
+            step_ = Step::WaitRestored;
+        } else if (step_ == Step::WaitRestored && !minimized) {
+            // Seen from outside too: the window is mapped on the screen again.
+            std::string visible;
+            testing::RunToEnd({"xdotool", "search", "--onlyvisible", "--name", title}, &visible);
+            restored = !visible.empty();
+            Shutdown();
+        }
+    }
+
+    bool wasMinimized = false;
+    bool askedForward = false;
+    bool restored = false;
+
+  private:
+    enum class Step { Minimize, WaitMinimized, WaitRestored };
+    Step step_ = Step::Minimize;
+    std::unique_ptr<SingleInstance> later_;
+    std::string id_;
+    std::chrono::steady_clock::time_point askedAt_;
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+TEST(WindowPlace, AMinimisedWindowAskedForwardComesBackOnTheScreen) {
+    testing::ScratchFolder folder;
+    testing::PrivateDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "needs Xvfb";
+    std::string version;
+    if (testing::RunToEnd({"xdotool", "version"}, &version, folder.Root()) != 0)
+        GTEST_SKIP() << "needs xdotool";
+    WindowManager manager(folder.Root());
+    if (!manager.Ready()) GTEST_SKIP() << "needs openbox";
+    RunOnTheDisplayWithin(folder.Root());
+    ForwardedApp app;
+    ::testing::internal::CaptureStderr();
+    app.Init();
+    app.Start();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(app.wasMinimized) << "the window manager never minimised the window";
+    ASSERT_TRUE(app.askedForward);
+    EXPECT_TRUE(app.restored) << "the window stayed minimised";
 }
 
 } // namespace
