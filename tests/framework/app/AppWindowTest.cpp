@@ -4,6 +4,7 @@
 #include "graphics/Capability3DTest.h"
 #include "graphics/DDInterface.h"
 #include "graphics/Graphics.h"
+#include "platform/Diagnostics.h"
 #include "platform/GpuDevice.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
@@ -27,6 +28,14 @@
 namespace Quilo {
 namespace {
 
+// The run statistics and the display's sizes these tests read are printed only when asked.
+struct DiagnosticsAsked {
+    DiagnosticsAsked() { SetDiagnosticsWanted(true); }
+    ~DiagnosticsAsked() { SetDiagnosticsWanted(false); }
+    DiagnosticsAsked(const DiagnosticsAsked&) = delete;
+    DiagnosticsAsked& operator=(const DiagnosticsAsked&) = delete;
+};
+
 class WindowedApp : public ZurerEzaBase {
   public:
     WindowedApp() {
@@ -46,6 +55,7 @@ class WindowedApp : public ZurerEzaBase {
 };
 
 TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
+    const DiagnosticsAsked asked;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     WindowedApp app;
     app.Init();
@@ -77,6 +87,7 @@ TEST(AppWindow, InitOpensTheWindowAndTheLoopRunsUntilClosed) {
 }
 
 TEST(AppWindow, ARefusedFullScreenLeavesTheGameRunningInAWindow) {
+    const DiagnosticsAsked asked;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     WindowedApp app;
     app.isWindowed = false;
