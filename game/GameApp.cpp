@@ -72,3 +72,8 @@ void GameApp::OnUpdateDone() {
     std::fputs(line.c_str(), stateLog_.get());
     std::fputc('\n', stateLog_.get());
 }
+
+void GameApp::ChangeDisplayMode(bool windowed, bool hardware3D, bool force) {
+    ZurerEzaBase::ChangeDisplayMode(windowed, hardware3D, force);
+    gameState.fullScreen = !isWindowed;
+}

@@ -32,6 +32,11 @@ class GameApp : public Quilo::ZurerEzaBase {
     void OnInitFinished() override;
     std::string CommandLineHelp() const override;
     void OnUpdateDone() override;
+    // Every change of mode, whoever asks for it (the play screen, Alt+Enter), is kept in
+    // the options' full-screen flag: the play screen asks for that flag's mode on every
+    // tick and would otherwise undo a change made by a key.
+    void ChangeDisplayMode(bool windowed, bool hardware3D, bool force) override;
+    using ZurerEzaBase::ChangeDisplayMode;
 
     std::unique_ptr<Board> board;
     std::unique_ptr<Quilo::ImageFont> smallFont;

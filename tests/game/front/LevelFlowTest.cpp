@@ -72,6 +72,22 @@ TEST_F(LevelFlowTest, StartButtonShowsTheBlinkingRingThenPlaysTheLevel) {
     EXPECT_EQ(App().modeRequests.back(), (ModeRequest{true, false}));
 }
 
+TEST_F(LevelFlowTest, AModeChangeByKeyOpensPlayInItAndHoldsThere) {
+    ReachTitle();
+    // Alt+Enter on the title: a window.
+    App().ChangeDisplayMode(true);
+    EXPECT_FALSE(State().fullScreen);
+    Click(100, kRowY);
+    RunMapIntoPlay();
+    EXPECT_EQ(App().modeRequests.back(), (ModeRequest{true, false})) << "play opens in it";
+    // Alt+Enter during play: full screen, and play keeps asking for it.
+    App().ChangeDisplayMode(false);
+    EXPECT_TRUE(State().fullScreen);
+    Run(3);
+    EXPECT_EQ(App().modeRequests.back(), (ModeRequest{false, false}));
+    EXPECT_TRUE(State().fullScreen);
+}
+
 TEST_F(LevelFlowTest, WonLevelLeadsToTheNextMapOrAfterTheLastToTheEndPage) {
     struct Case {
         int level;
