@@ -49,10 +49,12 @@ void StopLevelTunes(Board& board) {
 }
 
 // The won level's passcode sits on a plate of its own, under the banner and as wide as
-// it, so that the text and the digits read the same over any floor, chute or switch.
+// it, so that the text and the digits read the same over any floor, chute or switch:
+// opaque, or the level shows through. Everything on it is centred on it.
 constexpr Quilo::Rect kPasscodePlate{160, 484, 448, 202};
+constexpr int kPlateCentreX = kPasscodePlate.x + kPasscodePlate.width / 2;
 constexpr int kPlateBorder = 2;
-constexpr Quilo::Color kPlateFill{20, 15, 46, 230};
+constexpr Quilo::Color kPlateFill{20, 15, 46, 255};
 constexpr Quilo::Color kPlateBorderColour{169, 159, 232, 255};
 
 void DrawPasscodePlate(PlayFrame& frame) {
@@ -68,22 +70,28 @@ void DrawPasscodePlate(PlayFrame& frame) {
                    plate.height - 2 * kPlateBorder, kPlateFill);
 }
 
+// Shadowed text centred on the plate, its baseline at `y`.
+void DrawPlateText(PlayFrame& frame, const char* text, int y, const Quilo::Color& color) {
+    Quilo::ImageFont* font = frame.SmallFont();
+    const int x = kPlateCentreX - PlayFrame::TextWidth(font, text) / 2;
+    frame.DrawText(font, text, x - 1, y + 1, kBlack);
+    frame.DrawText(font, text, x, y, color);
+}
+
 void DrawPasscodePanel(PlayFrame& frame) {
     const GameState& state = frame.state;
-    Quilo::ImageFont* font = frame.SmallFont();
     DrawPasscodePlate(frame);
-    frame.DrawText(font, "Planet Passcode", 247, 519, kBlack);
-    frame.DrawText(font, "Planet Passcode", 248, 518, kWhite);
-    frame.FillRect(268, 566, 224, 32, kHalfBlack);
+    DrawPlateText(frame, "Planet Passcode", 518, kWhite);
+    constexpr int kDigitsLeft = kPlateCentreX - kCellSize * kPasscodeLength / 2;
+    frame.FillRect(kDigitsLeft, 566, kCellSize * kPasscodeLength, kCellSize, kHalfBlack);
     if (const Passcode* code = PasscodeForLevel(state.level)) {
         for (int i = 0; i < kPasscodeLength; ++i) {
-            frame.DrawCel(kCelPasscodeDigitBase + (*code)[i], 268 + kCellSize * i, 566);
+            frame.DrawCel(kCelPasscodeDigitBase + (*code)[i], kDigitsLeft + kCellSize * i, 566);
         }
     }
     if (RocketTop(state) < kRocketGoneTop) {
         const bool overPanel = state.paused || frame.board.mouseX > kContinueMaxMouseX;
-        frame.DrawText(font, "Press Left Mouse Button", 177, 665, kBlack);
-        frame.DrawText(font, "Press Left Mouse Button", 178, 664, overPanel ? kHalfWhite : kWhite);
+        DrawPlateText(frame, "Press Left Mouse Button", 664, overPanel ? kHalfWhite : kWhite);
     }
 }
 

@@ -38,6 +38,10 @@ void PlayFrame::DrawText(Quilo::ImageFont* font, const char* text, int x, int y,
     g->DrawString(text, x, y);
 }
 
+int PlayFrame::TextWidth(Quilo::ImageFont* font, const char* text) {
+    return font ? font->StringWidth(text) : 0;
+}
+
 Quilo::ImageFont* PlayFrame::SmallFont() const {
     return board.app ? board.app->smallFont.get() : nullptr;
 }

@@ -50,6 +50,8 @@ struct PlayFrame {
     void FillRect(int x, int y, int width, int height, const Quilo::Color& color);
     void DrawText(Quilo::ImageFont* font, const char* text, int x, int y,
                   const Quilo::Color& color);
+    // The text's advance width in `font`; 0 without a font.
+    static int TextWidth(Quilo::ImageFont* font, const char* text);
     Quilo::ImageFont* SmallFont() const;
     Quilo::ImageFont* LargeFont() const;
 };

@@ -142,12 +142,16 @@ TEST_F(LevelCourseTest, WinningTheLastLevelGoesToTheEndPageWithoutAClick) {
 }
 
 // Over each planet's real floor, chutes and switches, the won level's passcode, its
-// digits and the prompt to go on lie on one dark plate: every pixel of the plate's rows
-// between the texts is dark, whatever the level has there.
+// digits and the prompt to go on lie on one opaque plate: every pixel of the plate's rows
+// between the texts is the plate's own colour, whatever the level has there. The heading
+// and the prompt are centred on the plate.
 TEST_F(LevelCourseTest, ThePasscodeLiesOnAPlateOfItsOwnOverEveryLevel) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(ZUBBOS_DATA_DIR).parent_path());
+    constexpr uint32_t kPlateColour = 0xFF140F2Eu;
+    constexpr int kPlateCentre = 160 + 448 / 2;
     for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
         session_ = std::make_unique<PlaySession>(PlaySessionOptions{level, false, true});
         Run(1);
         SaveEveryone(State());
@@ -156,18 +160,30 @@ TEST_F(LevelCourseTest, ThePasscodeLiesOnAPlateOfItsOwnOverEveryLevel) {
         ASSERT_EQ(State().phase, LevelPhase::Complete);
         Quilo::MemoryImage& frame = session_->Frame();
         const uint32_t* pixels = frame.GetPixels();
+        auto pixel = [&](int x, int y) {
+            return pixels[size_t(y) * size_t(frame.GetWidth()) + size_t(x)];
+        };
         // Above the heading, between heading and digits, between digits and prompt, and
         // under the prompt.
         for (int y : {490, 540, 630, 679}) {
-            int bright = 0;
-            for (int x = 164; x < 604; ++x) {
-                const uint32_t pixel = pixels[size_t(y) * size_t(frame.GetWidth()) + size_t(x)];
-                const int luma = (int((pixel >> 16) & 0xFF) * 3 + int((pixel >> 8) & 0xFF) * 6 +
-                                  int(pixel & 0xFF)) /
-                                 10;
-                if (luma > 70) ++bright;
+            int other = 0;
+            for (int x = 164; x < 604; ++x)
+                if (pixel(x, y) != kPlateColour) ++other;
+            EXPECT_EQ(other, 0) << "row " << y;
+        }
+        // The white text's extent in the rows of the heading and of the prompt.
+        for (int top : {494, 640}) {
+            int left = 1024;
+            int right = -1;
+            for (int y = top; y < top + 32; ++y) {
+                for (int x = 160; x < 608; ++x) {
+                    if (pixel(x, y) != 0xFFFFFFFFu) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
             }
-            EXPECT_EQ(bright, 0) << "level " << level << ", row " << y;
+            ASSERT_GE(right, 0) << "no text in rows from " << top;
+            EXPECT_NEAR((left + right) / 2, kPlateCentre, 2) << "rows from " << top;
         }
     }
     std::filesystem::current_path(before);
