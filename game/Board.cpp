@@ -89,6 +89,7 @@ void Board::Update() {
     }
     leftHold.pressSeen = true;
     rightHold.pressSeen = true;
+    typedKeys.clear();
     Invalidate();
 }
 
@@ -126,7 +127,7 @@ void Board::Draw(Quilo::Graphics& g) {
 }
 
 void Board::KeyPressed(int key) {
-    (void)key;
+    if (typedKeys.size() < kMaxTypedKeys) typedKeys.push_back(key);
 }
 
 void Board::MouseMoved(int px, int py) {

@@ -14,8 +14,10 @@
 #include "game/SoundId.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Quilo {
 class Graphics;
@@ -33,7 +35,8 @@ class Board : public Quilo::Widget {
 
     void Update() override;
     void Draw(Quilo::Graphics& g) override;
-    // No key changes what the game does.
+    // Keys are queued for the next Update, as presses are: the options screen takes its
+    // passcode keys from typedKeys; every other screen ignores them.
     void KeyPressed(int key) override;
     void MouseMoved(int px, int py) override;
     void MouseDragged(int px, int py) override;
@@ -88,6 +91,10 @@ class Board : public Quilo::Widget {
     };
     ReleaseHold leftHold;
     ReleaseHold rightHold;
+    // Keys pressed since the last Update, oldest first; emptied by every Update. A few
+    // are enough for the fastest typist between two updates: the rest are dropped.
+    static constexpr std::size_t kMaxTypedKeys = 8;
+    std::vector<int> typedKeys;
     std::array<BoardTimer, kBoardTimerCount> timers{};
     // The current screen's full-screen picture, replaced on every screen change.
     std::unique_ptr<Quilo::MemoryImage> background;

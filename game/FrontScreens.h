@@ -4,6 +4,8 @@
 // the screen timer. The level map and play are run through game/play/Play.h instead.
 #pragma once
 
+#include <cstdint>
+
 namespace Quilo {
 class Graphics;
 }
@@ -29,3 +31,7 @@ void UpdateQuitScreen(Board& board);
 // The entry step shared by the screens with a plain background: loads `picture` into the
 // board's background, clears screenEntering and marks the screen timer.
 void EnterScreen(Board& board, const char* picture);
+
+// White text in the selected font with a black shadow one pixel left and down, as every
+// line the front end writes over its pictures.
+void DrawShadowedText(Quilo::Graphics& g, const char* text, int32_t x, int32_t y);

@@ -54,6 +54,9 @@ struct GameState : PlayState {
     bool markerBlink = false;
     // Digits typed on the options screen, 0 = empty slot.
     Passcode passcodeDigits = {};
+    // Ticks left of the options screen's "wrong code" answer to a full entry that matched
+    // no code; the entry is emptied when it runs out.
+    int32_t wrongCodeTicks = 0;
 };
 
 extern GameState gameState;

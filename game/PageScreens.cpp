@@ -3,6 +3,8 @@
 #include "game/GameAssets.h"
 #include "game/ScreenButtons.h"
 
+#include "graphics/Graphics.h"
+
 namespace {
 
 // A page with one button back to the title.
@@ -29,4 +31,11 @@ void UpdateHelpScreen(Board& board) {
 
 void UpdateCreditsScreen(Board& board) {
     UpdatePage(board, kCreditsPicture);
+}
+
+void DrawShadowedText(Quilo::Graphics& g, const char* text, int32_t x, int32_t y) {
+    g.SetColor(Quilo::Color{0, 0, 0, 255});
+    g.DrawString(text, x - 1, y + 1);
+    g.SetColor(Quilo::Color{255, 255, 255, 255});
+    g.DrawString(text, x, y);
 }

@@ -6,6 +6,8 @@
 #include "graphics/StandaloneFontHost.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace front {
 namespace {
@@ -36,7 +38,37 @@ class OptionsScreenTest : public FrontFixture {
         return calls;
     }
     bool Harder() const { return gameState.countdownInterval == 125 && gameState.clockBonus == 25; }
+    // Presses the keys, runs one tick and returns its music calls.
+    CallLog Keys(std::initializer_list<int> keys) {
+        for (int key : keys)
+            GetBoard().KeyPressed(key);
+        Run();
+        return TakeCalls();
+    }
+    void UseRealSmallFont() {
+        App().smallFont = std::make_unique<Quilo::ImageFont>(
+            &fontHost_, std::string(ZUBBOS_DATA_DIR) + "/fonts/Foo24.txt");
+    }
+    // The white pixels' horizontal extent in rows top..top+31, as its middle; -1 for none.
+    int WhiteMiddle(int top) {
+        int left = -1;
+        int right = -1;
+        for (int y = top; y < top + 32; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                if (Pixel(x, y) != 0xFFFFFFFFu) continue;
+                if (left < 0 || x < left) left = x;
+                right = std::max(right, x);
+            }
+        }
+        return left < 0 ? -1 : (left + right) / 2;
+    }
+
+  private:
+    Quilo::StandaloneFontHost fontHost_;
 };
+
+constexpr int kClearX = 510;
+constexpr int kClearY = 583;
 
 TEST_F(OptionsScreenTest, TextLinesAreHitWithStrictBounds) {
     struct Case {
@@ -180,6 +212,94 @@ TEST_F(OptionsScreenTest, AFullWrongEntryIsClearedByTheNextPress) {
     EXPECT_TRUE(GetBoard().leftDown);
 }
 
+TEST_F(OptionsScreenTest, AWrongCodeIsAnsweredAndThenEmptied) {
+    UseRealSmallFont();
+    Run();
+    const int labelTop = 440;
+    std::vector<uint32_t> prompt;
+    for (int x = 300; x < 720; ++x)
+        prompt.push_back(Pixel(x, labelTop + 12));
+    Type({1, 1, 1, 1, 1, 1});
+    // The seventh digit sounds, then the wrong-code answer.
+    EXPECT_EQ(Click(DigitX(1), kKeypadY), (CallLog{DigitSound(1), "play 0"}));
+    std::vector<uint32_t> answer;
+    for (int x = 300; x < 720; ++x)
+        answer.push_back(Pixel(x, labelTop + 12));
+    EXPECT_NE(answer, prompt) << "the prompt line says the code was wrong";
+    EXPECT_EQ(State().screen, Screen::Options);
+    Run(60);
+    EXPECT_EQ(State().passcodeDigits, (Passcode{1, 1, 1, 1, 1, 1, 1})) << "still on show";
+    Run(60);
+    EXPECT_EQ(State().passcodeDigits, Passcode{}) << "emptied for the next try";
+    std::vector<uint32_t> after;
+    for (int x = 300; x < 720; ++x)
+        after.push_back(Pixel(x, labelTop + 12));
+    EXPECT_EQ(after, prompt);
+}
+
+TEST_F(OptionsScreenTest, KeysTypeAndTakeBackDigitsAndClearEmptiesTheEntry) {
+    constexpr int kBack = 0x08;
+    constexpr int kNumpad3 = 0x63;
+    // Digits clicked on the keypad, then keys, then (maybe) the clear button.
+    struct Case {
+        const char* name;
+        std::vector<int32_t> clicked;
+        std::vector<int> keys;
+        bool clear;
+        Passcode digits;
+    };
+    const Case cases[] = {
+        {"main-row digits", {}, {'2', '5', '1'}, false, {2, 5, 1}},
+        {"number-pad digit", {}, {kNumpad3}, false, {3}},
+        {"keys outside 1 to 5", {}, {'0', '6', 'A', 0x60}, false, {}},
+        {"backspace takes the last back", {}, {'2', '5', '1', kBack}, false, {2, 5}},
+        {"backspace on an empty entry", {}, {kBack, '4'}, false, {4}},
+        {"clicks then backspace", {4, 4, 2}, {kBack}, false, {4, 4}},
+        {"clear button", {4, 4, 2}, {}, true, {}},
+        {"typing after a wrong code starts anew", {1, 1, 1, 1, 1, 1, 1}, {'3'}, false, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(Screen::Options);
+        for (int32_t digit : c.clicked)
+            Click(DigitX(digit), kKeypadY);
+        for (int key : c.keys)
+            GetBoard().KeyPressed(key);
+        Run();
+        if (c.clear) Click(kClearX, kClearY);
+        EXPECT_EQ(State().passcodeDigits, c.digits);
+        EXPECT_EQ(State().screen, Screen::Options);
+    }
+    // Typed digits sound as clicked ones; backspace and clear click.
+    Enter(Screen::Options);
+    TakeCalls();
+    EXPECT_EQ(Keys({'2', kBack}), (CallLog{DigitSound(2), "play 1"}));
+    EXPECT_EQ(Click(kClearX, kClearY), CallLog{"play 1"});
+    // A typed code takes effect like a clicked one.
+    Enter(Screen::Options);
+    const Passcode& code = kPasscodes[0];
+    for (int32_t digit : code)
+        GetBoard().KeyPressed('0' + digit);
+    Run();
+    EXPECT_EQ(State().screen, Screen::Select);
+    EXPECT_EQ(State().level, 2);
+}
+
+TEST_F(OptionsScreenTest, EveryTextLineIsCentredOnTheKeypad) {
+    UseRealSmallFont();
+    struct Case {
+        const char* name;
+        int top;
+    };
+    // Rows of each line, from above its top edge down past its shadow.
+    for (const Case& c : {Case{"heading", 52}, Case{"difficulty", 150}, Case{"auto continue", 216},
+                          Case{"prompt", 436}}) {
+        SCOPED_TRACE(c.name);
+        Run();
+        EXPECT_NEAR(WhiteMiddle(c.top), 510, 2);
+    }
+}
+
 TEST_F(OptionsScreenTest, KeypadAndEntryAreDrawnOverTheBackground) {
     Type({5, 3});
     MoveTo(500, 713);
@@ -198,9 +318,7 @@ TEST_F(OptionsScreenTest, KeypadAndEntryAreDrawnOverTheBackground) {
 }
 
 TEST_F(OptionsScreenTest, OptionLinesShowTheirStateOnTheNextRepaint) {
-    Quilo::StandaloneFontHost fontHost;
-    App().smallFont = std::make_unique<Quilo::ImageFont>(&fontHost, std::string(ZUBBOS_DATA_DIR) +
-                                                                        "/fonts/Foo24.txt");
+    UseRealSmallFont();
     // The pixels of one text line: from its top edge down past its shadow.
     auto line = [this](int left, int right, int top) {
         std::vector<uint32_t> pixels;

@@ -16,20 +16,26 @@ namespace {
 constexpr float kKeypadLeft = 366, kKeypadTop = 480, kKeyStep = 64, kKeySize = 32;
 constexpr float kKeypadCentre = kKeypadLeft + (4 * kKeyStep + kKeySize) / 2;
 constexpr float kEntryLeft = 398, kEntryTop = 528, kEntryWidth = 224, kSlot = 32;
-// The heading "OPTIONS" starts at x 436 and is 109 pixels wide in the game's 24-pixel
-// face. The panel is centred on it, wide enough for the option strips.
-constexpr float kHeadingCentre = 436 + 109 / 2.0f, kHeadingPlateWidth = 224;
-constexpr float kPanelWidth = 548, kPanelLeft = kHeadingCentre - kPanelWidth / 2;
-// The option lines' hit rectangles: each line's text starts at its left edge.
+// Every element sits on the keypad's centre line: the panel, the heading plate, the
+// option strips and the clear button (the game centres its text lines on it too).
+constexpr float kHeadingPlateWidth = 224;
+constexpr float kPanelWidth = 548, kPanelLeft = kKeypadCentre - kPanelWidth / 2;
+// The option lines' hit rectangles.
 struct OptionLine {
     float left, right, baseline;
 };
 constexpr OptionLine kDifficulty{306, 736, 174}, kAutoContinue{318, 730, 240};
-// Both strips run from the leftmost to the rightmost end of the two hit rectangles, so
-// the rows line up.
+// Both strips reach past the farther end of either hit rectangle from the centre line, on
+// both sides, so the rows line up and stay centred.
 constexpr float kStripMargin = 14;
-constexpr float kStripLeft = std::min(kDifficulty.left, kAutoContinue.left) - kStripMargin;
-constexpr float kStripRight = std::max(kDifficulty.right, kAutoContinue.right) + kStripMargin;
+constexpr float kStripHalfWidth =
+    std::max({kKeypadCentre - kDifficulty.left, kDifficulty.right - kKeypadCentre,
+              kKeypadCentre - kAutoContinue.left, kAutoContinue.right - kKeypadCentre}) +
+    kStripMargin;
+constexpr float kStripLeft = kKeypadCentre - kStripHalfWidth;
+constexpr float kStripRight = kKeypadCentre + kStripHalfWidth;
+// The clear button the game tests under the entry box: 80 x 26, its top at 570.
+constexpr float kClearWidth = 80, kClearTop = 570, kClearHeight = 26;
 
 TextStyle Hint(float size) {
     TextStyle style;
@@ -63,20 +69,20 @@ Canvas MakeOptions() {
     DrawPlanet(canvas, 1, 120, 150, 70);
     DrawPlanet(canvas, 2, 915, 520, 70);
     TextPanel(canvas, kPanelLeft, 28, kPanelWidth, 612);
-    // Heading plate centred on the game's "OPTIONS" (baseline 76).
+    // Heading plate behind the game's "OPTIONS" (baseline 76).
     canvas.FillOutlined(
-        RoundRect(kHeadingCentre - kHeadingPlateWidth / 2, 44, kHeadingPlateWidth, 44, 14),
+        RoundRect(kKeypadCentre - kHeadingPlateWidth / 2, 44, kHeadingPlateWidth, 44, 14),
         Rgba::Hex(0xE8473B), kInk, 3.0f);
     OptionStrip(canvas, kDifficulty);
     OptionStrip(canvas, kAutoContinue);
-    DrawText(canvas, "Click a line to change it", kHeadingCentre, 290, Hint(17), Align::Centre);
-    DrawText(canvas, "HARDER: the countdown runs faster", kHeadingCentre, 326, Hint(15),
+    DrawText(canvas, "Click a line to change it", kKeypadCentre, 290, Hint(17), Align::Centre);
+    DrawText(canvas, "HARDER: the countdown runs faster", kKeypadCentre, 326, Hint(15),
              Align::Centre);
-    DrawText(canvas, "and clocks give less time.", kHeadingCentre, 346, Hint(15), Align::Centre);
-    DrawText(canvas, "Auto Game Continue ON: START goes on from", kHeadingCentre, 376, Hint(15),
+    DrawText(canvas, "and clocks give less time.", kKeypadCentre, 346, Hint(15), Align::Centre);
+    DrawText(canvas, "Auto Game Continue ON: START goes on from", kKeypadCentre, 376, Hint(15),
              Align::Centre);
-    DrawText(canvas, "the last planet you reached.", kHeadingCentre, 396, Hint(15), Align::Centre);
-    canvas.Fill(RoundRect(kHeadingCentre - 212, 420, 424, 3, 1.5f), Rgba::Hex(0x8A7FD0));
+    DrawText(canvas, "the last planet you reached.", kKeypadCentre, 396, Hint(15), Align::Centre);
+    canvas.Fill(RoundRect(kKeypadCentre - 212, 420, 424, 3, 1.5f), Rgba::Hex(0x8A7FD0));
     // Keypad tray under the five digit buttons the game draws.
     canvas.FillOutlined(RoundRect(kKeypadLeft - 12, kKeypadTop - 8, 4 * kKeyStep + kKeySize + 24,
                                   kKeySize + 16, 12),
@@ -92,10 +98,12 @@ Canvas MakeOptions() {
     for (int slot = 0; slot < 7; ++slot)
         canvas.Fill(RoundRect(kEntryLeft + kSlot * float(slot) + 8, kEntryTop + 26, 16, 3, 1.5f),
                     Rgba::Hex(0xFFFFFF, 0.6f));
-    // The keypad is mouse-only: say so.
-    DrawText(canvas, "Click the digits to enter the code shown", kKeypadCentre, 596, Hint(15),
+    DrawButtonPlate(canvas, kKeypadCentre - kClearWidth / 2, kClearTop, kClearWidth, kClearHeight,
+                    "CLEAR", 14, Rgba::Hex(0x8A7FD0));
+    DrawText(canvas, "Click the digits or type them (1-5, Backspace)", kKeypadCentre, 614, Hint(15),
              Align::Centre);
-    DrawText(canvas, "after a planet is won", kKeypadCentre, 616, Hint(15), Align::Centre);
+    DrawText(canvas, "to enter the code shown after a planet is won", kKeypadCentre, 632, Hint(15),
+             Align::Centre);
     BottomButton(canvas, 448, "BACK");
     return canvas;
 }
