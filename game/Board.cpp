@@ -103,6 +103,9 @@ void Board::Draw(Quilo::Graphics& g) {
         DrawPicture(g, background, 0, 0);
         return;
     case Screen::Title:
+        DrawPicture(g, background, 0, 0);
+        DrawTitleOverlay(*this, g);
+        break;
     case Screen::Help:
     case Screen::Credits:
     case Screen::EndGame:

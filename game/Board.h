@@ -58,6 +58,9 @@ class Board : public Quilo::Widget {
     // The application's music interface, where every game sound lives; none before the
     // application has created it.
     Quilo::MusicInterface* Music() const;
+    // The application has a sound manager and it found no audio device: every sound call
+    // is silent whatever gameState.soundOn says.
+    bool SoundDeviceMissing() const;
     void SetMusicVolume(double volume);
 
     // Replaces `slot` by the picture at `path`, reduced to palette form; the slot ends

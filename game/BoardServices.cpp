@@ -34,6 +34,11 @@ Quilo::MusicInterface* Board::Music() const {
     return app->GetMusicInterface();
 }
 
+bool Board::SoundDeviceMissing() const {
+    Quilo::SoundManager* sounds = app->GetSoundManager();
+    return sounds && !sounds->Initialized();
+}
+
 void Board::PlaySound(SoundId id) {
     if (gameState.soundOn && Music()) Music()->PlaySong(SoundNumber(id), 0, true);
 }

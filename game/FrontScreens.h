@@ -16,6 +16,9 @@ class Board;
 void UpdatePublisherScreen(Board& board);
 // Title menu: five bottom-row buttons and the title tune.
 void UpdateTitleScreen(Board& board);
+// What the title draws over its picture: why the game is silent, when it found no audio
+// device.
+void DrawTitleOverlay(Board& board, Quilo::Graphics& g);
 // Options: difficulty, "Auto Game Continue" and the passcode keypad.
 void UpdateOptionsScreen(Board& board);
 // Text, keypad and entered digits of the options screen, over its background.

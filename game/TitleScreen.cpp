@@ -1,7 +1,11 @@
 #include "game/Board.h"
 #include "game/FrontScreens.h"
+#include "game/GameApp.h"
 #include "game/GameAssets.h"
 #include "game/ScreenButtons.h"
+
+#include "graphics/Graphics.h"
+#include "graphics/ImageFont.h"
 
 #include <array>
 
@@ -25,6 +29,9 @@ void StartPlaying(Board& board) {
     gameState.markerBlink = false;
     SwitchScreen(Screen::Select);
 }
+
+constexpr const char* kNoSoundNote = "No sound: no audio device could be opened";
+constexpr int32_t kNoSoundNoteY = 30;
 
 } // namespace
 
@@ -51,4 +58,13 @@ void UpdateTitleScreen(Board& board) {
         }
         break;
     }
+}
+
+void DrawTitleOverlay(Board& board, Quilo::Graphics& g) {
+    if (!board.SoundDeviceMissing()) return;
+    Quilo::ImageFont* font = board.app->smallFont.get();
+    if (!font) return;
+    g.SetFont(font);
+    DrawShadowedText(g, kNoSoundNote, (board.width - font->StringWidth(kNoSoundNote)) / 2,
+                     kNoSoundNoteY);
 }

@@ -166,5 +166,7 @@ void PanelButtons(PlayFrame& frame) {
         Act(frame, button.action);
     }
     frame.DrawCel(kCelPauseIcon + (state.paused ? 1 : 0), kPauseIconX, kPauseIconY);
-    frame.DrawCel(kCelSoundIcon + (state.soundOn ? 1 : 0), kSoundIconX, kSoundIconY);
+    // Without an audio device the light says what the player hears, not the switch.
+    const bool soundHeard = state.soundOn && !board.SoundDeviceMissing();
+    frame.DrawCel(kCelSoundIcon + (soundHeard ? 1 : 0), kSoundIconX, kSoundIconY);
 }

@@ -68,7 +68,7 @@ class LoggingMusic : public Quilo::MusicInterface {
 
 class CountingSounds : public Quilo::SoundManager {
   public:
-    bool Initialized() override { return false; }
+    bool Initialized() override { return deviceOpen; }
     int LoadSound(const std::string&) override { return -1; }
     bool LoadSound(unsigned int, const std::string&) override { return false; }
     void FreeSound(unsigned int) override {}
@@ -87,6 +87,7 @@ class CountingSounds : public Quilo::SoundManager {
     int CountSounds() override { return 0; }
 
     int freeAllCount = 0;
+    bool deviceOpen = true;
 };
 
 uint32_t PictureColour(const std::string& path) {
@@ -209,6 +210,10 @@ CallLog FrontFixture::TakeCalls() {
 
 int FrontFixture::FreeAllSoundsCount() const {
     return sounds_->freeAllCount;
+}
+
+void FrontFixture::SetSoundDeviceOpen(bool open) {
+    sounds_->deviceOpen = open;
 }
 
 uint32_t FrontFixture::Pixel(int x, int y) {

@@ -81,6 +81,8 @@ class FrontFixture : public ::testing::Test {
     // Music calls made since the last TakeCalls (or since the fixture started).
     CallLog TakeCalls();
     int FreeAllSoundsCount() const;
+    // Whether the recording sound manager says it found an audio device (it does at first).
+    void SetSoundDeviceOpen(bool open);
 
     // Draws the board into the frame without an update.
     void Redraw();

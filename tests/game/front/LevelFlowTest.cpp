@@ -6,6 +6,12 @@
 #include "game/play/PlayFrame.h"
 #include "game/play/Tiles.h"
 
+#include "graphics/ImageFont.h"
+#include "graphics/StandaloneFontHost.h"
+
+#include <memory>
+#include <string>
+
 namespace front {
 namespace {
 
@@ -70,6 +76,36 @@ TEST_F(LevelFlowTest, StartButtonShowsTheBlinkingRingThenPlaysTheLevel) {
     State().fullScreen = false;
     Run();
     EXPECT_EQ(App().modeRequests.back(), (ModeRequest{true, false}));
+}
+
+// The sound switch stays on (play and demos go on alike), but the light and the title say
+// that nothing can be heard.
+TEST_F(LevelFlowTest, WithoutAnAudioDeviceTheTitleSaysWhyAndTheSoundLightIsOff) {
+    Quilo::StandaloneFontHost fontHost;
+    ReachTitle();
+    App().smallFont = std::make_unique<Quilo::ImageFont>(&fontHost, std::string(ZUBBOS_DATA_DIR) +
+                                                                        "/fonts/Foo24.txt");
+    auto whiteInNoteRows = [this] {
+        int white = 0;
+        for (int y = 8; y < 40; ++y)
+            for (int x = 0; x < 1024; ++x)
+                if (Pixel(x, y) == 0xFFFFFFFFu) ++white;
+        return white;
+    };
+    for (bool deviceOpen : {true, false}) {
+        SCOPED_TRACE(deviceOpen);
+        SetSoundDeviceOpen(deviceOpen);
+        Enter(Screen::Title);
+        Redraw();
+        EXPECT_EQ(whiteInNoteRows() > 0, !deviceOpen);
+    }
+    Click(100, kRowY);
+    RunMapIntoPlay();
+    ASSERT_TRUE(State().soundOn);
+    EXPECT_EQ(Pixel(906, 512), CelColour(140)) << "the light is off";
+    SetSoundDeviceOpen(true);
+    Run();
+    EXPECT_EQ(Pixel(906, 512), CelColour(141));
 }
 
 TEST_F(LevelFlowTest, AModeChangeByKeyOpensPlayInItAndHoldsThere) {
