@@ -27,6 +27,8 @@ constexpr int32_t kFlameOffsetY = 32;
 constexpr int32_t kContinueMaxMouseX = 846;
 constexpr int kBannerX = 160;
 constexpr int kBannerY = 320;
+constexpr int kLevelNameX = 16;
+constexpr int kLevelNameY = 32;
 constexpr int kCountdownX = 870;
 constexpr int kCountdownY = 274;
 constexpr int32_t kLowCountdown = 10;
@@ -237,9 +239,10 @@ void Countdown(PlayFrame& frame) {
 void LevelName(PlayFrame& frame) {
     const char* title = LevelTitle(frame.state.level);
     if (!title) return;
-    // Opaque: at half strength the name read as grey on its plaque.
-    frame.DrawText(frame.SmallFont(), title, 5, 33, kBlack);
-    frame.DrawText(frame.SmallFont(), title, 6, 32, kWhite);
+    // Opaque: at half strength the name read as grey on its plaque. Inset by the plaque's
+    // margin, which the planet pictures draw whole on the screen from x 4.
+    frame.DrawText(frame.SmallFont(), title, kLevelNameX - 1, kLevelNameY + 1, kBlack);
+    frame.DrawText(frame.SmallFont(), title, kLevelNameX, kLevelNameY, kWhite);
 }
 
 void PhaseBanners(PlayFrame& frame) {

@@ -58,6 +58,20 @@ TEST(GeneratedPictures, AllSeventeenHaveTheirSizesAndFitOnePalette) {
     }
 }
 
+// The panel is drawn from x 734 over the grid, whose 24 columns end at x 768: the part
+// over the grid is clear, so the last column and a home or rocket there show whole.
+TEST(GeneratedPictures, StatusPanelIsClearOverTheGridAndOpaqueBeyond) {
+    const std::unique_ptr<LoadedImage> panel = LoadGenerated("Status");
+    ASSERT_NE(panel, nullptr);
+    constexpr int kOverGrid = 768 - 734;
+    for (int y = 0; y < panel->height; y += 7) {
+        for (int x = 0; x < panel->width; ++x) {
+            const uint32_t alpha = panel->bits[size_t(y) * size_t(panel->width) + size_t(x)] >> 24;
+            ASSERT_EQ(alpha, x < kOverGrid ? 0u : 255u) << x << "," << y;
+        }
+    }
+}
+
 TEST(GeneratedPictures, EverySpriteCelTheGameDrawsHasArt) {
     const std::unique_ptr<LoadedImage> sheet = LoadGenerated("Sprites");
     ASSERT_NE(sheet, nullptr);

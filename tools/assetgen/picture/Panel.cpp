@@ -15,6 +15,8 @@ constexpr float Local(float boardX) {
     return boardX - kPanelLeft;
 }
 
+// The grid's 24 columns of 32 pixels end here.
+constexpr float kGridRight = 768;
 constexpr float kToolTop = 368;
 constexpr float kToolLeft = 816;
 constexpr float kButtonLeft = 846;
@@ -32,19 +34,25 @@ TextStyle LabelStyle(float size) {
 }
 
 void Backdrop(Canvas& canvas) {
-    canvas.Flood(LinearGradient(0, 0, Rgba::Hex(0x3A2F6B), 0, kScreenHeight, Rgba::Hex(0x1C1638)));
+    // Left of the grid's right end the panel is clear, so the last column, the home and
+    // the rocket standing there show whole.
+    const float edge = Local(kGridRight);
+    const Shape gridPart = RoundRect(0, 0, edge, kScreenHeight, 0);
+    canvas.Fill(RoundRect(edge, 0, kPanelWidth - edge, kScreenHeight, 0),
+                LinearGradient(0, 0, Rgba::Hex(0x3A2F6B), 0, kScreenHeight, Rgba::Hex(0x1C1638)));
     // Faint diagonal stripes give the metal some texture.
     for (float d = -kScreenHeight; d < kPanelWidth; d += 28)
-        canvas.Fill(Polygon({d, 0, d + 10, 0, d + 10 + kScreenHeight, float(kScreenHeight),
-                             d + kScreenHeight, float(kScreenHeight)}),
+        canvas.Fill(Subtract(Polygon({d, 0, d + 10, 0, d + 10 + kScreenHeight, float(kScreenHeight),
+                                      d + kScreenHeight, float(kScreenHeight)}),
+                             gridPart),
                     Rgba{1, 1, 1, 0.025f});
-    // The riveted left edge that covers the grid's last column.
-    canvas.Fill(RoundRect(0, 0, 16, kScreenHeight, 0),
-                LinearGradient(0, 0, Rgba::Hex(0x6E63A8), 16, 0, Rgba::Hex(0x3A2F6B)));
-    canvas.Fill(RoundRect(0, 0, 3, kScreenHeight, 0), kInk);
-    canvas.Fill(RoundRect(16, 0, 3, kScreenHeight, 0), kInk);
+    // The riveted left edge, against the grid.
+    canvas.Fill(RoundRect(edge, 0, 16, kScreenHeight, 0),
+                LinearGradient(edge, 0, Rgba::Hex(0x6E63A8), edge + 16, 0, Rgba::Hex(0x3A2F6B)));
+    canvas.Fill(RoundRect(edge, 0, 3, kScreenHeight, 0), kInk);
+    canvas.Fill(RoundRect(edge + 16, 0, 3, kScreenHeight, 0), kInk);
     for (float y = 24; y < kScreenHeight; y += 48)
-        canvas.FillOutlined(Circle(9, y, 3), Rgba::Hex(0xC9C1F0), kInk, 1.2f);
+        canvas.FillOutlined(Circle(edge + 9, y, 3), Rgba::Hex(0xC9C1F0), kInk, 1.2f);
 }
 
 void Section(Canvas& canvas, float top, float height) {

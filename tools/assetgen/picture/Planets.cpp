@@ -195,9 +195,9 @@ Canvas MakePlanet(int level) {
             canvas.Blend(x, y, colour);
         }
     // A plaque on the top-left wall behind the level name the game writes there ("03.
-    // Cartoonia", the longest, is 165 pixels wide from x 6, its letters between y 15 and
-    // 37): it runs in from the screen's left edge and leaves room on every side.
-    canvas.FillOutlined(RoundRect(-14, 4, 200, 42, 10), Rgba{0.05f, 0.03f, 0.12f, 0.75f},
+    // Cartoonia", the longest, is 165 pixels wide from x 16, its letters between y 15 and
+    // 37): whole on the screen, with room on every side.
+    canvas.FillOutlined(RoundRect(4, 4, 190, 42, 10), Rgba{0.05f, 0.03f, 0.12f, 0.75f},
                         Rgba{1, 1, 1, 0.35f}, 2.0f);
     return canvas;
 }
