@@ -48,6 +48,10 @@ void GameApp::ApplyCommandLineOption(const std::string& name, const std::string&
     stateLogPath_ = error ? value : absolute.string();
 }
 
+void GameApp::BeforeWidgetSetup() {
+    if (!playingDemo) isWindowed = false;
+}
+
 void GameApp::OnInitFinished() {
     if (stateLogPath_.empty()) return;
     // Binary: the log is compared byte for byte with the one written on another system.

@@ -30,6 +30,10 @@ class GameApp : public Quilo::ZurerEzaBase {
     // (emptied) only once the start went through (OnInitFinished).
     void ApplyCommandLineOption(const std::string& name, const std::string& value) override;
     void OnInitFinished() override;
+    // The game opens straight into full screen, whatever mode the settings kept: the
+    // splash asks for full screen anyway, and a window first would show as an empty frame
+    // before it. A playback keeps its window.
+    void BeforeWidgetSetup() override;
     std::string CommandLineHelp() const override;
     void OnUpdateDone() override;
     // Every change of mode, whoever asks for it (the play screen, Alt+Enter), is kept in

@@ -161,8 +161,9 @@ bool ZurerEzaBase::Init() {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), error.c_str());
         ExitImmediately(1);
     }
-    // A game area that does not fit on the desktop can only be shown full screen.
-    if (isWindowed && !playingDemo && (width >= desktop.width || height >= desktop.height)) {
+    // A game area that does not fit on the desktop can only be shown full screen, whichever
+    // mode the settings or the game asked for.
+    if (!playingDemo && (width >= desktop.width || height >= desktop.height)) {
         isWindowed = false;
         forcedFullscreen = true;
     }

@@ -30,6 +30,19 @@ TEST(GameApp, LoadingFinishedAddsTheFocusedFullScreenBoardAndLoadsTheFonts) {
     EXPECT_NE(app.largeFont, nullptr);
 }
 
+// The window is created right after this hook: in a window first, the game showed an
+// empty window and then an empty full screen before its splash.
+TEST(GameApp, TheFirstWindowIsFullScreenWhateverTheSettingsSaidButAPlaybackKeepsItsWindow) {
+    for (bool playback : {false, true}) {
+        SCOPED_TRACE(playback);
+        GameApp app;
+        app.playingDemo = playback;
+        app.isWindowed = true; // as the settings left it
+        app.BeforeWidgetSetup();
+        EXPECT_EQ(app.isWindowed, playback);
+    }
+}
+
 TEST(GameApp, LoadingFinishedDuringShutDownCreatesNothing) {
     GameApp app;
     app.Shutdown();
