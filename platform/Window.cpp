@@ -15,6 +15,10 @@
 namespace Quilo {
 namespace {
 
+// A window can be made as small as half the game area each way; smaller, the picture's
+// text stops being readable.
+constexpr int kMinimumScaleDivisor = 2;
+
 struct SdlWindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -183,11 +187,16 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
         placement.x == WindowPlacement::kCentred ? int(SDL_WINDOWPOS_CENTERED) : placement.x;
     const int y =
         placement.y == WindowPlacement::kCentred ? int(SDL_WINDOWPOS_CENTERED) : placement.y;
-    impl->window.reset(SDL_CreateWindow(caption.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN));
+    // Resizable and so maximisable: the picture is scaled into whatever the window's size
+    // (its shape kept, bars beside it), as in full screen, and the pointer mapped back.
+    impl->window.reset(SDL_CreateWindow(caption.c_str(), x, y, width, height,
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
     if (!impl->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(impl->window.get(), std::max(1, width / kMinimumScaleDivisor),
+                             std::max(1, height / kMinimumScaleDivisor));
     impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, 0));
     if (!impl->renderer) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();

@@ -61,6 +61,25 @@ TEST_F(WindowTest, PresentsOnlyPicturesOfTheGameSize) {
     EXPECT_FALSE(window->Present(picture.data(), 64, 48, 10, {0, 0, 64, 48})); // short pitch
 }
 
+// A window of fixed size tells the window manager its smallest and largest size are the
+// same, and its maximise button does nothing: ours can be resized down to half the game
+// area and has no largest size (the picture is scaled into it).
+TEST_F(WindowTest, CanBeResizedAndMaximisedDownToHalfTheGameArea) {
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 4096 && !shown; ++id)
+        shown = SDL_GetWindowFromID(id);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(shown) & SDL_WINDOW_RESIZABLE, 0u);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowMinimumSize(shown, &width, &height);
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 24);
+    SDL_GetWindowMaximumSize(shown, &width, &height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+}
+
 TEST_F(WindowTest, MouseButtonsBecomeDownDoubleClickAndUp) {
     const struct {
         Uint32 type;
