@@ -278,11 +278,12 @@ void ZurerEzaBase::DemoPlaybackKey(char ch) {
     // Time before the end that the number keys jump to.
     static constexpr int kJumpBackMs[] = {120000, 90000, 60000, 30000, 10000, 5000};
     switch (ch) {
+    // Held within the speeds the loop runs, so that the other key comes back at once.
     case '+':
-        updateMultiplier *= 1.5;
+        updateMultiplier = std::min(updateMultiplier * 1.5, kMaxUpdateMultiplier);
         break;
     case '-':
-        updateMultiplier /= 1.5;
+        updateMultiplier = std::max(updateMultiplier / 1.5, kMinUpdateMultiplier);
         break;
     case '=':
         updateMultiplier = 1.0;

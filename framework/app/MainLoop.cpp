@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -31,6 +32,13 @@ constexpr double kMaxPendingMs = 200.0;
 constexpr uint32_t kMaxDrawGapMs = 1000;
 // While the loader runs the main thread sleeps at most this long per pass.
 constexpr int kMaxLoaderYieldMs = 250;
+
+// A time or count worked out in floating point, as an int within [low, high]: converting a
+// value outside int's range is undefined (in practice INT_MIN, which stopped the loop dead).
+int ClampedInt(double value, int low, int high) {
+    if (std::isnan(value)) return low;
+    return int(std::clamp(value, double(low), double(high)));
+}
 
 // Ticks compared across the 32-bit wrap.
 constexpr bool TickBefore(uint32_t a, uint32_t b) {
@@ -100,7 +108,9 @@ bool ZurerEzaBase::LoopStep(bool& updated) {
 }
 
 void ZurerEzaBase::AccumulatePendingTime(uint32_t now) {
-    pendingMs_ = std::min(pendingMs_ + double(now - pendingSampleTick_), kMaxPendingMs);
+    // Never less than the slowest update takes, or that update would never come.
+    const double limit = std::max(kMaxPendingMs, double(frameTimeMs) / kMinUpdateMultiplier);
+    pendingMs_ = std::min(pendingMs_ + double(now - pendingSampleTick_), limit);
     pendingSampleTick_ = now;
 }
 
@@ -110,7 +120,11 @@ void ZurerEzaBase::DropUpdateBacklog() {
 }
 
 bool ZurerEzaBase::TimedStep(bool allowSleep) {
-    const double msPerUpdate = double(frameTimeMs) / updateMultiplier;
+    // Any speed the application set is run within the loop's range (0 or less holds).
+    const bool held = !(updateMultiplier > 0.0);
+    const double speed =
+        std::clamp(held ? 1.0 : updateMultiplier, kMinUpdateMultiplier, kMaxUpdateMultiplier);
+    const double msPerUpdate = double(frameTimeMs) / speed;
     if (shutdownRequested_.exchange(false)) Shutdown();
     switch (FastForwardDemo()) {
     case FastForward::Off:
@@ -130,7 +144,7 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
         return true;
     }
     const bool dialogHolds = DemoDialogOpen();
-    if ((playingDemo && demo_.paused) || dialogHolds || updateMultiplier <= 0.0) {
+    if ((playingDemo && demo_.paused) || dialogHolds || held) {
         loopState_ = kStepFinished;
         // The playback's dialog still shows while the run holds.
         if (dialogHolds) DrawIfDirty();
@@ -149,7 +163,7 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
         ++updatesSinceDraw_;
         // After this many updates in a row a draw is forced, so that a slow machine
         // shows slow motion instead of a frozen picture.
-        const int backToBackLimit = int(std::ceil(updateMultiplier * 10.0));
+        const int backToBackLimit = ClampedInt(std::ceil(speed * 10.0), 1, INT32_MAX);
         if ((updatesSinceDraw_ > backToBackLimit && loadingHandled_) || msPerUpdate > pendingMs_ ||
             inputAwaitingPaint_) {
             drawOrSleep = true;
@@ -171,7 +185,8 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
         if (hasPendingUpdate_) {
             DrawIfDirty();
         } else {
-            const int wait = PresentHeldFrame(int(msPerUpdate - pendingMs_));
+            const int wait =
+                PresentHeldFrame(ClampedInt(msPerUpdate - pendingMs_, INT32_MIN, INT32_MAX));
             if (wait >= 1) {
                 if (!allowSleep) return false;
                 ++sleepCount;

@@ -546,8 +546,13 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool playingDemo = false;   // "-play"
 
     // Timing (see MainLoop).
-    int frameTimeMs = 10;          // milliseconds per update: 10 makes 100 updates a second
-    double updateMultiplier = 1.0; // speed factor (a playback's + and -); 0 holds the updates
+    int frameTimeMs = 10; // milliseconds per update: 10 makes 100 updates a second
+    // Speed factor (a playback's + and -); 0 (or less) holds the updates. The loop keeps any
+    // other value within kMin/kMaxUpdateMultiplier (at the slowest an update still comes
+    // within the time the loop lets pile up).
+    double updateMultiplier = 1.0;
+    static constexpr double kMinUpdateMultiplier = 1.0 / 16.0;
+    static constexpr double kMaxUpdateMultiplier = 16.0;
     int singleStepMode = 0; // 0 off, 1 step once, 2 frozen
 
     // Run statistics.

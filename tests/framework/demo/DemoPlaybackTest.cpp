@@ -151,6 +151,41 @@ TEST(DemoPlayback, NumberKeysJumpForwardOnlyAndSilenceToggles) {
     EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.0);
 }
 
+// However often a speed key is pressed, the game runs on: faster with "+" (not stopped
+// dead by a speed too large to count draws by), slower with "-" with the loop asleep in
+// between (not spinning on a wait too long to count), and "=" brings it back at once.
+TEST(DemoPlayback, SpeedKeysPressedOnAndOnKeepTheGameRunningAndTheLoopAsleep) {
+    const struct {
+        char key;
+        bool faster;
+    } cases[] = {{'+', true}, {'-', false}};
+    for (const auto& c : cases) {
+        TestApp app;
+        app.FinishLoading();
+        for (int press = 0; press < 48; ++press)
+            app.DemoPlaybackKey(c.key);
+        const int updatesBefore = app.updateCount;
+        const uint64_t sleptBefore = app.clock.SleptMs();
+        const uint32_t end = app.clock.Ticks() + 2000;
+        bool updated = false;
+        // Each step takes a millisecond of work; two seconds pass.
+        for (int step = 0; step < 100000 && int32_t(app.clock.Ticks() - end) < 0; ++step) {
+            app.LoopStep(updated);
+            app.clock.Advance(1);
+        }
+        const int updates = app.updateCount - updatesBefore;
+        if (c.faster) {
+            EXPECT_GT(updates, 400) << "more than twice the normal 200 updates";
+        } else {
+            EXPECT_GE(updates, 1);
+            EXPECT_LE(updates, 20);
+            EXPECT_GT(app.clock.SleptMs() - sleptBefore, 1000u) << "the held loop sleeps";
+        }
+        app.DemoPlaybackKey('=');
+        EXPECT_EQ(app.updateMultiplier, 1.0);
+    }
+}
+
 TEST(DemoPlayback, FastForwardEndsWhereTheFileRunsOutWhateverItsHeaderClaims) {
     testing::ScratchFolder folder;
     // A killed or forged recording: the header claims the longest run there is, the
