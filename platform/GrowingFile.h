@@ -6,6 +6,7 @@
 //
 // Only regular files and new names are written: a working name or a target that is
 // anything else (a FIFO, a device, a folder, a symbolic link) is refused, never replaced.
+// A working file is held for its writer: another program's Open of it is refused.
 //
 // Failure: false, with Error() saying why in words for the player. A failed Append leaves
 // the file's contents unknown: Rewind and write it again, or give it up.
@@ -34,6 +35,9 @@ class GrowingFile {
     bool Rewind();
     // Flushes the file to disk and renames it over the target; closed either way.
     bool Finish();
+    // Closes and deletes the working file, leaving the target as it was (a start that
+    // failed keeps nothing). Whatever has been put under the working name since is kept.
+    void Discard();
 
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Error() const { return error_; }

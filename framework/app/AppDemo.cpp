@@ -31,6 +31,10 @@ ZurerEzaBase::DemoState::DemoState() = default;
 ZurerEzaBase::DemoState::~DemoState() = default;
 
 std::string ZurerEzaBase::StartDemoRecording() {
+    if (demo_.keepNumbered > 0) {
+        demo_.number = NextRecordingNumber(demoPrefix, appDataFolder_);
+        demoFileName = appDataFolder_ + NumberedDemoName(demoPrefix, demo_.number);
+    }
     demo_.recorder = std::make_unique<DemoRecorder>();
     demo_.writer = std::make_unique<DemoWriter>();
     demo_.saved = false;
@@ -64,10 +68,14 @@ bool ZurerEzaBase::ReplayingInput() const {
 std::string ZurerEzaBase::LoadDemo() {
     DemoFile file;
     std::string error = LoadDemoFile(demoFileName, productVersion, file);
-    // A recording that was killed left its file under the unfinished name.
+    // A recording that was killed left its file under the unfinished name. A name whose
+    // status cannot be read (a link loop, a path too long) names no file either.
     const std::string unfinished = UnfinishedDemoName(demoFileName);
-    if (!error.empty() && !std::filesystem::exists(demoFileName) &&
-        std::filesystem::exists(unfinished)) {
+    const auto names = [](const std::string& path) {
+        std::error_code unreadable;
+        return std::filesystem::exists(path, unreadable);
+    };
+    if (!error.empty() && !names(demoFileName) && names(unfinished)) {
         error = LoadDemoFile(unfinished, productVersion, file);
         if (error.empty())
             std::fprintf(stderr, "%s: playing the unfinished recording %s\n", title.c_str(),
@@ -86,6 +94,9 @@ bool ZurerEzaBase::SaveDemo() {
     if (!demo_.writer) return demo_.saved;
     const std::string error = demo_.writer->Finish(demo_.recorder->Stream(), updateCount);
     demo_.saved = error.empty();
+    // The oldest goes only now: a run that could not keep its own recording loses none.
+    if (demo_.saved && demo_.keepNumbered > 0)
+        RemoveOldestRecordings(demoPrefix, demo_.keepNumbered, demo_.number, appDataFolder_);
     if (!demo_.saved) {
         const std::string unfinished = demo_.writer->UnfinishedPath();
         std::error_code missing;
@@ -99,7 +110,15 @@ bool ZurerEzaBase::SaveDemo() {
     return demo_.saved;
 }
 
+void ZurerEzaBase::AbandonDemoRecording() {
+    if (demo_.writer) demo_.writer->Abandon();
+    demo_.writer.reset();
+    recordingDemo = false;
+}
+
 void ZurerEzaBase::SaveDemoAfterCrash() {
+    // No clearing of old numbered recordings in a crash: the next run that ends does it.
+    demo_.keepNumbered = 0;
     if (recordingDemo && demo_.recorder) {
         demo_.recorder->Simple(updateCount, DemoCommandId::NoOp);
         SaveDemo();

@@ -151,11 +151,9 @@ void ZurerEzaBase::LoadSettings() {
     if (SettingsReadInt("CustomCursors", flag)) customCursors_ = flag != 0;
     SettingsReadBool("WaitForVSync", waitForVSync);
     if (SettingsReadInt("InProgress", flag)) lastShutdownOrderly_ = flag == 0;
-    // Marks the run as in progress until SaveSettings: a crash leaves it set.
-    if (!screenSaverMode) {
-        SettingsWriteInt("InProgress", 1);
-        FlushSettings();
-    }
+    // Marks the run as in progress until SaveSettings: a crash leaves it set. Written to
+    // disk at the end of Init, so that a start that fails leaves no mark (and no file).
+    if (!screenSaverMode) SettingsWriteInt("InProgress", 1);
 }
 
 void ZurerEzaBase::SaveSettings() {
@@ -252,16 +250,21 @@ void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::st
         recordingDemo = !playingDemo;
     } else if (name == "-demofile") {
         demoFileName = InAppDataFolder(value);
+        demo_.keepNumbered = 0;
     } else if (name == "-recnum") {
         const std::optional<int> keep = OptionNumber(value);
         if (!keep) RefuseCommandLine(name + "=" + value + " (not a number)");
-        demoFileName = NextRecordingName(demoPrefix, *keep <= 0 ? 5 : *keep, appDataFolder_);
+        // Only counted here: the number is taken, and the oldest file deleted, once the
+        // start is known to be good and this is the copy that runs (StartDemoRecording,
+        // SaveDemo); a refused or handed-over start leaves every recording as it was.
+        demo_.keepNumbered = *keep <= 0 ? 5 : *keep;
         recordingDemo = true;
         playingDemo = false;
     } else if (name == "-playnum") {
         const std::optional<int> back = OptionNumber(value);
         if (!back) RefuseCommandLine(name + "=" + value + " (not a number)");
         demoFileName = NewestRecordingName(demoPrefix, *back <= 1 ? 1 : *back, appDataFolder_);
+        demo_.keepNumbered = 0;
         playingDemo = true;
         recordingDemo = false;
     } else if (name == "--fast-forward") {

@@ -176,6 +176,9 @@ bool ZurerEzaBase::Init() {
     SetMusicLevel(musicVolume);
     if (screenSaverMode) SetCursor(int(CursorShape::None));
     OnInitFinished();
+    // The run is marked as in progress (LoadSettings) on disk only once it has started:
+    // a start that failed leaves the settings as they were.
+    if (!screenSaverMode) FlushSettings();
     initialized_ = true;
     return true;
 }
@@ -459,6 +462,9 @@ void ZurerEzaBase::Shutdown() {
 }
 
 void ZurerEzaBase::ExitImmediately(int code) {
+    // A start that ends before it is done keeps nothing of its own (its settings mark is
+    // never written either: Init writes it last).
+    if (initStarted_ && !initialized_) AbandonDemoRecording();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -600,6 +600,10 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
         std::unique_ptr<DemoRecorder> recorder;
         std::unique_ptr<DemoWriter> writer;
         bool saved = false;
+        // "-recnum": how many numbered recordings to keep (0: demoFileName as given), and
+        // the number this run records under once its start is sure.
+        int keepNumbered = 0;
+        int number = 0;
         std::unique_ptr<DemoPlayer> player;
         std::vector<DemoMarker> markers;
         int length = 0;
@@ -623,6 +627,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     DemoRecorder* Recorder();
     // After each update of a recording: what it recorded goes to its file.
     void WriteDemoSoFar();
+    // A start that failed: the recording it began is deleted, not left unplayable.
+    void AbandonDemoRecording();
     // Playing and the stream still has commands.
     bool ReplayingInput() const;
     void RecordDispatchedMessage(const WindowMessage& message);

@@ -47,18 +47,32 @@ std::string UnfinishedDemoName(const std::string& path) {
     return path + kUnfinishedDemoSuffix;
 }
 
-std::string NextRecordingName(const std::string& prefix, int keep, const std::string& folder) {
+int NextRecordingNumber(const std::string& prefix, const std::string& folder) {
     const std::vector<int> numbers = NumberedDemoFiles(prefix, folder);
-    if (!numbers.empty() && int(numbers.size()) >= keep) {
-        const std::string oldest = folder + NumberedDemoName(prefix, numbers.front());
-        std::error_code ignored;
-        std::filesystem::remove(oldest, ignored);
-        std::filesystem::remove(UnfinishedDemoName(oldest), ignored);
-    }
     // Past the largest number there is none to count on to: that file is recorded anew.
-    int next = 1;
-    if (!numbers.empty()) next = numbers.back() == INT32_MAX ? INT32_MAX : numbers.back() + 1;
-    return folder + NumberedDemoName(prefix, next);
+    if (numbers.empty()) return 1;
+    return numbers.back() == INT32_MAX ? INT32_MAX : numbers.back() + 1;
+}
+
+void RemoveOldestRecordings(const std::string& prefix, int keep, int saved,
+                            const std::string& folder) {
+    const std::vector<int> numbers = NumberedDemoFiles(prefix, folder);
+    size_t left = numbers.size();
+    for (const int number : numbers) {
+        if (left <= size_t(std::max(keep, 1))) break;
+        if (number == saved) continue;
+        // Only a finished recording goes: an unfinished one may be growing in another
+        // copy of the program right now, and a killed one is all that is left of its run.
+        const std::string oldest = folder + NumberedDemoName(prefix, number);
+        std::error_code error;
+        const auto type = [&error](const std::string& path) {
+            return std::filesystem::symlink_status(path, error).type();
+        };
+        if (type(UnfinishedDemoName(oldest)) != std::filesystem::file_type::not_found) continue;
+        if (type(oldest) == std::filesystem::file_type::regular &&
+            std::filesystem::remove(oldest, error))
+            --left;
+    }
 }
 
 std::string NewestRecordingName(const std::string& prefix, int back, const std::string& folder) {

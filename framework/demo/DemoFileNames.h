@@ -17,9 +17,16 @@ std::vector<int> NumberedDemoFiles(const std::string& prefix, const std::string&
 
 std::string NumberedDemoName(const std::string& prefix, int number);
 
-// "-recnum": with at least `keep` numbered files in `folder`, deletes the one with the
-// smallest number; returns the path for the next one (1 when none exist).
-std::string NextRecordingName(const std::string& prefix, int keep, const std::string& folder);
+// "-recnum": the number of the next numbered file in `folder` (1 when none exist). Nothing
+// is deleted: that waits until the new recording is saved (RemoveOldestRecordings).
+int NextRecordingNumber(const std::string& prefix, const std::string& folder);
+
+// "-recnum", once the recording numbered `saved` is in place: deletes the finished numbered
+// files with the smallest numbers until `keep` numbers are left (`saved` is never one of
+// them). Unfinished files count but are never deleted: another copy of the program may
+// be writing one. Only regular files are removed.
+void RemoveOldestRecordings(const std::string& prefix, int keep, int saved,
+                            const std::string& folder);
 
 // "-playnum": the path of the `back`-th newest numbered file in `folder` (1 = the newest);
 // prefix + "0.dmo" when there are none, so that the missing file is reported by name.

@@ -29,6 +29,8 @@ class DemoWriter {
     std::string Append(const Buffer& stream, int demoLength);
     // Writes the rest and the final length and puts the file in place. "" or why not.
     std::string Finish(const Buffer& stream, int demoLength);
+    // Gives the recording up: its unfinished file is deleted.
+    void Abandon() { file_.Discard(); }
 
     bool IsOpen() const { return file_.IsOpen(); }
     const std::string& UnfinishedPath() const { return unfinishedPath_; }

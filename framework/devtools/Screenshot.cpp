@@ -56,8 +56,11 @@ MemoryImage MakeThumbnail(MemoryImage& image) {
 int NextScreenshotNumber(const std::string& screenshotFolder) {
     std::set<int> taken;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(screenshotFolder, error)) {
-        const std::string name = entry.path().filename().string();
+    // Stepped with the error form: a folder that fails to read mid-way ends the count
+    // instead of throwing.
+    for (std::filesystem::directory_iterator it(screenshotFolder, error), done;
+         !error && it != done; it.increment(error)) {
+        const std::string name = it->path().filename().string();
         if (name.size() <= 9 || name.compare(0, 5, "image") != 0 ||
             name.compare(name.size() - 4, 4, ".png") != 0) {
             continue;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@ namespace Quilo {
 namespace {
 
 const char* const kNotRegular = "it is not a regular file";
+const char* const kHeldElsewhere = "another program is writing it";
 
 // Whether `path` may be written over: it does not exist or is a regular file (a link is
 // not followed). "" or why not.
@@ -66,6 +68,13 @@ bool GrowingFile::Open(const std::string& workingPath, const std::string& target
         ::close(fd);
         return Fail(kNotRegular);
     }
+    // Another copy of the program writing the same name holds it locked (as Windows holds
+    // an open file): its file is left alone rather than emptied under it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Fail(error == EWOULDBLOCK ? kHeldElsewhere : std::strerror(error));
+    }
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
@@ -95,6 +104,20 @@ bool GrowingFile::Rewind() {
     if (::ftruncate(fd_, 0) != 0) return Fail(std::strerror(errno));
     size_ = 0;
     return true;
+}
+
+void GrowingFile::Discard() {
+    if (fd_ < 0) return;
+    // Removed only while the name still leads to the file written: whatever has been put
+    // in its place since is not ours to delete.
+    struct stat ours {};
+    struct stat named {};
+    if (::fstat(fd_, &ours) == 0 && ::lstat(workingPath_.c_str(), &named) == 0 &&
+        ours.st_dev == named.st_dev && ours.st_ino == named.st_ino) {
+        ::unlink(workingPath_.c_str());
+    }
+    ::close(fd_);
+    fd_ = -1;
 }
 
 bool GrowingFile::Finish() {

@@ -84,9 +84,9 @@ bool GrowingFile::Open(const std::string& workingPath, const std::string& target
     if (const std::string why = WritableTarget(targetPath); !why.empty()) return Fail(why);
     // The working name is opened as itself, never through a reparse point, and emptied
     // only once known to be a regular file on a disk.
-    HANDLE file =
-        CreateFileW(detail::WidePath(workingPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file = CreateFileW(detail::WidePath(workingPath).c_str(), GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail(LastErrorText());
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
@@ -122,6 +122,17 @@ bool GrowingFile::Rewind() {
     if (!Truncate(AsHandle(fd_))) return Fail(LastErrorText());
     size_ = 0;
     return true;
+}
+
+void GrowingFile::Discard() {
+    if (fd_ < 0) return;
+    // Deleted through the handle: exactly the file written, whatever its name leads to now.
+    HANDLE file = AsHandle(fd_);
+    fd_ = -1;
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+    CloseHandle(file);
 }
 
 bool GrowingFile::Finish() {

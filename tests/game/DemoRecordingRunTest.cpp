@@ -4,6 +4,7 @@
 // file; a recording killed on the way leaves a file the player can still play.
 #include "../support/ScratchFolder.h"
 #include "framework/demo/DemoFile.h"
+#include "framework/demo/DemoPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -176,6 +178,24 @@ void ExpectPlaysLike(const fs::path& root, const std::vector<std::string>& optio
     EXPECT_NE(run.Output().find(said), std::string::npos) << run.Output();
 }
 
+// The player's input commands in a demo's stream (a run on the dummy drivers gets none):
+// a byte of the stream left half written reads back as commands nobody sent.
+int InputCommands(const Quilo::DemoFile& file) {
+    using Quilo::DemoCommandId;
+    Quilo::DemoPlayer player(file.commands);
+    int input = 0;
+    while (const auto command = player.Take()) {
+        const bool startOrClock = (command->Is(false, DemoCommandId::SettingsRead) ||
+                                   command->Is(false, DemoCommandId::SettingsWrite) ||
+                                   command->Is(false, DemoCommandId::DisplayInit) ||
+                                   command->Is(false, DemoCommandId::LoadingFinished) ||
+                                   command->Is(false, DemoCommandId::Activate) ||
+                                   command->Is(false, DemoCommandId::NoOp));
+        if (!startOrClock) ++input;
+    }
+    return input;
+}
+
 TEST(DemoRecordingRun, NumberedDemosAreCountedKeptAndPlayedInOneFolder) {
     const Quilo::testing::ScratchFolder scratch;
     const fs::path& root = scratch.Root();
@@ -195,11 +215,85 @@ TEST(DemoRecordingRun, NumberedDemosAreCountedKeptAndPlayedInOneFolder) {
     EXPECT_EQ(FilesNamed(root, "zurereza").size(), 2u);
 }
 
+// A start that is refused or hands over to the running copy keeps every numbered demo,
+// the running copy's unfinished one included; the oldest goes only once a new one is in.
+TEST(DemoRecordingRun, NumberedDemosOutliveRefusedAndHandedOverStarts) {
+    const Quilo::testing::ScratchFolder scratch;
+    const fs::path& root = scratch.Root();
+    const std::vector<std::string> one = {"zurereza1.dmo"};
+    Record(root, {"-recnum=1"}, "first.log", 50);
+    ASSERT_EQ(FilesNamed(root, "zurereza"), one);
+    for (const auto& [arguments, exitCode] :
+         {std::pair{std::vector<std::string>{"-recnum=1", "-bogus"}, 2},
+          {std::vector<std::string>{"-recnum=1", "--version"}, 0}}) {
+        GameRun refused(root, arguments);
+        EXPECT_EQ(refused.Wait(), exitCode) << arguments.back() << refused.Output();
+        EXPECT_EQ(FilesNamed(root, "zurereza"), one) << arguments.back();
+    }
+
+    // The running copy records number 2; a second one hands over and touches neither.
+    const fs::path log = root / "running.log";
+    GameRun running(root, {"-recnum=1", "--state-log=" + log.string()});
+    ASSERT_TRUE(WaitForLines(log, 50)) << running.Output();
+    EXPECT_EQ(FilesNamed(root, "zurereza"),
+              (std::vector<std::string>{"zurereza1.dmo", "zurereza2.dmo.recording"}));
+    GameRun second(root, {"-recnum=1"});
+    EXPECT_EQ(second.Wait(), 0) << second.Output();
+    EXPECT_NE(second.Output().find("is already running"), std::string::npos) << second.Output();
+    EXPECT_EQ(FilesNamed(root, "zurereza"),
+              (std::vector<std::string>{"zurereza1.dmo", "zurereza2.dmo.recording"}));
+    EXPECT_EQ(running.Stop(SIGTERM), 0) << running.Output();
+    EXPECT_EQ(FilesNamed(root, "zurereza"), std::vector<std::string>{"zurereza2.dmo"});
+    Quilo::DemoFile file;
+    EXPECT_EQ(
+        Quilo::LoadDemoFile((root / "Zubbos 3 - Quorvian Planets (DEMO)/zurereza2.dmo").string(),
+                            "v1.0", file),
+        "");
+}
+
+// A start that fails after the recording was opened (no window) keeps no recording and
+// leaves the settings as they were: asked for later, the demo is simply not there.
+TEST(DemoRecordingRun, AStartThatFailsKeepsNoRecordingAndLeavesTheSettings) {
+    const Quilo::testing::ScratchFolder scratch;
+    const fs::path& root = scratch.Root();
+    const std::string demo = (root / "failed.dmo").string();
+    const std::string settings = "InProgress=i:0\nMuted=i:1\n";
+    std::ofstream(root / "Tolbrek.Zubbos3.ini") << settings;
+    GameRun run(root, {"-record", "-demofile=" + demo}, {"env", "SDL_VIDEODRIVER=no-such-driver"});
+    EXPECT_EQ(run.Wait(), 1) << run.Output();
+    EXPECT_EQ(FilesNamed(root, "failed.dmo"), std::vector<std::string>{});
+    std::stringstream kept;
+    kept << std::ifstream(root / "Tolbrek.Zubbos3.ini").rdbuf();
+    EXPECT_EQ(kept.str(), settings);
+    GameRun play(root, {"-play", "-demofile=" + demo});
+    EXPECT_EQ(play.Wait(), 1) << play.Output();
+    EXPECT_NE(play.Output().find("Demo file not found: " + demo), std::string::npos)
+        << play.Output();
+}
+
+// A demo path whose status cannot even be read names no demo: said, and the start ends.
+TEST(DemoRecordingRun, ADemoPathThatCannotBeLookedAtIsNotFound) {
+    const Quilo::testing::ScratchFolder scratch;
+    const fs::path& root = scratch.Root();
+    fs::create_symlink(root / "loop-b.dmo", root / "loop-a.dmo");
+    fs::create_symlink(root / "loop-a.dmo", root / "loop-b.dmo");
+    const std::string longPath = (root / std::string(4096, 'x')).string() + ".dmo";
+    for (const std::string& demo : {(root / "loop-a.dmo").string(), longPath}) {
+        GameRun run(root, {"-play", "-demofile=" + demo});
+        EXPECT_EQ(run.Wait(), 1) << run.Output();
+        EXPECT_NE(run.Output().find("Demo file not found: " + demo), std::string::npos)
+            << run.Output().substr(0, 500);
+    }
+}
+
 TEST(DemoRecordingRun, ADemoThatCannotBeWrittenIsRefusedWithAMessage) {
     const Quilo::testing::ScratchFolder scratch;
     const fs::path& root = scratch.Root();
     fs::create_directory(root / "folder.dmo");
     ASSERT_EQ(mkfifo((root / "fifo.dmo").c_str(), 0600), 0);
+    // A neighbour's link where the recording grows: the file it leads to is not ours.
+    std::ofstream(root / "victim") << "keep";
+    fs::create_symlink(root / "victim", root / "linked.dmo.recording");
     const struct {
         std::string demo;
         const char* reason;
@@ -207,6 +301,7 @@ TEST(DemoRecordingRun, ADemoThatCannotBeWrittenIsRefusedWithAMessage) {
         {(root / "missing" / "a.dmo").string(), "No such file or directory"},
         {(root / "folder.dmo").string(), "it is not a regular file"},
         {(root / "fifo.dmo").string(), "it is not a regular file"},
+        {(root / "linked.dmo").string(), "it is not a regular file"},
     };
     for (const auto& c : cases) {
         GameRun run(root, {"-record", "-demofile=" + c.demo});
@@ -219,6 +314,8 @@ TEST(DemoRecordingRun, ADemoThatCannotBeWrittenIsRefusedWithAMessage) {
     EXPECT_TRUE(fs::is_directory(root / "folder.dmo"));
     EXPECT_TRUE(fs::is_fifo(root / "fifo.dmo"));
     EXPECT_EQ(FilesNamed(root, "fifo.dmo"), std::vector<std::string>{"fifo.dmo"});
+    EXPECT_TRUE(fs::is_symlink(root / "linked.dmo.recording"));
+    EXPECT_EQ(Lines(root / "victim"), std::vector<std::string>{"keep"});
 }
 
 TEST(DemoRecordingRun, AFullDiskAtTheEndIsSaidAndEndsTheRunWithAFailure) {
@@ -253,6 +350,7 @@ TEST(DemoRecordingRun, AKilledRecordingLeavesADemoThePlayerCanPlay) {
     Quilo::DemoFile file;
     ASSERT_EQ(Quilo::LoadDemoFile(demo + ".recording", "v1.0", file), "");
     EXPECT_GE(size_t(file.demoLength) + 2, recorded.size());
+    EXPECT_EQ(InputCommands(file), 0) << "nothing was sent, so nothing is in the file";
     // Asked for by its own name, the unfinished file is played, and the player is told.
     ExpectPlaysLike(root, {"-play", "-demofile=" + demo}, recorded,
                     "playing the unfinished recording " + demo + ".recording");

@@ -524,7 +524,8 @@ TEST(CommandLine, DemoOptionsChooseTheFileAndTheMode) {
         {"-playnum", "zurereza6.dmo", false, true},
         {"-playnum=1", "zurereza6.dmo", false, true},
         {"-playnum=3", "zurereza4.dmo", false, true},
-        {"-play -recnum=5", "zurereza7.dmo", true, false}, // three files: none deleted
+        // Named once the recording starts (StartDemoRecording), when the start is sure.
+        {"-play -recnum=5", "", true, false},
     };
     for (const Case& c : cases) {
         TestApp app;
@@ -535,22 +536,26 @@ TEST(CommandLine, DemoOptionsChooseTheFileAndTheMode) {
     }
     EXPECT_TRUE(std::filesystem::exists("zurereza4.dmo"));
 
-    // Keeping three: the oldest of the three goes, the next number follows the newest.
+    // Keeping three: the next number follows the newest, and the oldest of the three goes
+    // only once the new one is saved.
     TestApp app;
     app.ParseCommandLine("-recnum=3");
+    EXPECT_EQ(NumberedDemoFiles("zurereza"), (std::vector<int>{4, 5, 6}));
+    ASSERT_EQ(app.StartDemoRecording(), "");
     EXPECT_EQ(app.demoFileName, "zurereza7.dmo");
-    EXPECT_FALSE(std::filesystem::exists("zurereza4.dmo"));
-    EXPECT_TRUE(std::filesystem::exists("zurereza5.dmo"));
-    EXPECT_EQ(NumberedDemoFiles("zurereza"), (std::vector<int>{5, 6}));
+    EXPECT_EQ(NumberedDemoFiles("zurereza"), (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_TRUE(app.SaveDemo());
+    EXPECT_EQ(NumberedDemoFiles("zurereza"), (std::vector<int>{5, 6, 7}));
 }
 
 TEST(CommandLine, NumberedFilesStartAtOneAndPlayingNoneNamesTheMissingFile) {
     testing::ScratchFolder folder;
     TestApp app;
-    app.ParseCommandLine("-recnum=0");
-    EXPECT_EQ(app.demoFileName, "zurereza1.dmo");
     app.ParseCommandLine("-playnum=-4");
     EXPECT_EQ(app.demoFileName, "zurereza0.dmo");
+    app.ParseCommandLine("-recnum=0");
+    ASSERT_EQ(app.StartDemoRecording(), "");
+    EXPECT_EQ(app.demoFileName, "zurereza1.dmo");
 }
 
 TEST(Dialogs, RegistryPlacesReplacesAndCloses) {

@@ -6,10 +6,12 @@
 #include "framework/demo/DemoFileNames.h"
 #include "framework/demo/DemoPlayer.h"
 #include "framework/demo/DemoRecorder.h"
+#include "framework/demo/DemoWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -311,6 +313,52 @@ TEST(DemoFile, OlderVersionsHaveNoMarkerBlock) {
     EXPECT_EQ(demo.demoLength, 500);
     EXPECT_TRUE(demo.markers.empty());
     EXPECT_EQ(demo.commands.Bytes(), std::vector<uint8_t>{0x2A});
+}
+
+// The file a recording grows while it runs holds, after every append, exactly the commands
+// recorded so far: a command that ends inside a byte shares it with the next one, so
+// that byte is written again as it fills.
+TEST(DemoWriter, TheUnfinishedFileHoldsEveryCommandRecordedSoFar) {
+    testing::ScratchFolder folder;
+    DemoFile header;
+    header.version = "v1.0";
+    DemoWriter writer;
+    ASSERT_EQ(writer.Open("run.dmo", header), "");
+    DemoRecorder recorder;
+    DemoFile read;
+    for (int update = 1; update <= 20; ++update) {
+        // 18 bits each: the stream ends at every other place inside a byte.
+        recorder.Key(update, update % 2 == 0, 'A' + update);
+        ASSERT_EQ(writer.Append(recorder.Stream(), update), "");
+        ASSERT_EQ(LoadDemoFile("run.dmo.recording", "v1.0", read), "") << update;
+        ASSERT_EQ(read.commands.Bytes(), recorder.Stream().Bytes()) << update;
+        EXPECT_EQ(read.demoLength, update);
+    }
+    recorder.Simple(30, DemoCommandId::Close);
+    ASSERT_EQ(writer.Finish(recorder.Stream(), 30), "");
+    ASSERT_EQ(LoadDemoFile("run.dmo", "v1.0", read), "");
+    EXPECT_EQ(read.commands.Bytes(), recorder.Stream().Bytes());
+    EXPECT_EQ(read.demoLength, 30);
+    EXPECT_FALSE(std::filesystem::exists("run.dmo.recording"));
+}
+
+// "-recnum": the oldest numbered recordings go once a new one is saved, down to the number
+// kept; the one just saved, unfinished ones (another copy may be writing one) and anything
+// that is not a regular file stay.
+TEST(DemoFileNames, OnlyFinishedOlderRecordingsAreRemovedDownToTheNumberKept) {
+    testing::ScratchFolder folder;
+    for (const char* name : {"z1.dmo", "z2.dmo.recording", "z4.dmo", "z5.dmo", "z7.dmo"})
+        std::ofstream(name) << "demo";
+    std::filesystem::create_directory("z3.dmo");
+    std::filesystem::create_symlink("z5.dmo", "z6.dmo");
+    EXPECT_EQ(NextRecordingNumber("z", ""), 8);
+    EXPECT_EQ(NumberedDemoFiles("z"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    RemoveOldestRecordings("z", 3, 7, "");
+    EXPECT_EQ(NumberedDemoFiles("z"), (std::vector<int>{2, 3, 6, 7}));
+    EXPECT_TRUE(std::filesystem::is_regular_file("z2.dmo.recording"));
+    EXPECT_TRUE(std::filesystem::is_symlink("z6.dmo"));
+    RemoveOldestRecordings("z", 1, 7, "");
+    EXPECT_EQ(NumberedDemoFiles("z"), (std::vector<int>{2, 3, 6, 7}));
 }
 
 // Only a relative demo path is put below the application-data folder.
