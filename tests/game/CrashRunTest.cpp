@@ -1,13 +1,15 @@
 // The game crashing for real, as a player meets it: a crash while recording leaves
-// "crash.txt" (in the per-user data folder) and a demo that replays update for update up
-// to the crash, also when a second fault follows at once or the fault is a jump to where
-// there is no code; a crash on a stack run out always leaves its whole report and ends; a
-// report that cannot be saved says so and leaves no older one standing in for it, and
-// without a per-user folder it is not saved anywhere else; "-crash" shows the "Fatal
-// Error!" window, with the report on the clipboard, until "Close Now" is clicked (real X
-// input from xdotool) or a quit signal comes; a fault on another thread stops the game
-// behind the window; and where nobody could see a window the crashed game ends at once
-// with its report on standard error.
+// "crash.txt" (in the per-user data folder) and a demo that holds the keys typed before and
+// replays update for update up to the crash, also when a second fault follows at once or
+// the fault is a jump to where there is no code; a crash on a stack run out always leaves
+// its whole report and ends; a report that cannot be saved says so and leaves no older one
+// standing in for it, and without a per-user folder it is not saved anywhere else; "-crash"
+// shows the "Fatal Error!" window, with the report on the clipboard, until "Close Now" is
+// clicked (real X input from xdotool) or a quit signal comes; a fault on another thread
+// stops the game behind the window; and where nobody could see a window the crashed game
+// ends at once with its report on standard error.
+#include "../support/DemoKeys.h"
+#include "../support/GameProcess.h"
 #include "../support/PrivateDisplay.h"
 #include "../support/ScratchFolder.h"
 #include "framework/demo/DemoFile.h"
@@ -232,28 +234,51 @@ std::map<std::string, std::string> Headless(const GameFolder& folder) {
 }
 
 TEST(CrashRunTest, ACrashWhileRecordingLeavesADemoThatReplaysUpToTheCrash) {
+    // Recorded in a window of its own display, so that real keys go into the recording.
+    Quilo::testing::PrivateDisplay display;
+    if (!display.Ready() || Quilo::testing::RunToEnd({"xdotool", "version"}) != 0)
+        GTEST_SKIP() << "needs Xvfb and xdotool";
     GameFolder folder;
     const std::string demo = (folder / "crashed.dmo").string();
-    const pid_t recording = Start({kGame, "-record", "-demofile=" + demo,
-                                   "--state-log=" + (folder / "recorded.log").string()},
-                                  Headless(folder));
+    const fs::path recordedLog = folder / "recorded.log";
+    auto environment = Headless(folder);
+    environment["SDL_VIDEODRIVER"] = "x11";
+    const pid_t recording =
+        Start({kGame, "-record", "-demofile=" + demo, "--state-log=" + recordedLog.string()},
+              environment);
     ASSERT_GT(recording, 0);
-    const bool ran = WaitForLines(folder / "recorded.log", 300, std::chrono::seconds(120));
+    bool ran = WaitForLines(recordedLog, 300, std::chrono::seconds(120));
+    const std::string typed = "quorviazubbo";
+    if (ran) {
+        const std::string window = Quilo::testing::FindWindow("Zubbos 3");
+        if (!window.empty()) Quilo::testing::TypeLetters(window, typed);
+        // The keys are in: the game has gone on past them.
+        ran = !window.empty() &&
+              WaitForLines(recordedLog, Lines(recordedLog).size() + 30, std::chrono::seconds(120));
+    }
     // The fault is delivered to the main thread, where the game's own faults happen.
     if (ran) syscall(SYS_tgkill, recording, recording, SIGSEGV);
-    const std::optional<int> crashed = WaitFor(recording, std::chrono::seconds(120));
+    // The crashed game shows its report in a window once the demo is saved; a quit signal
+    // ends it.
+    const bool shown =
+        ran && !FindFatalErrorWindow(folder / "found.txt", std::chrono::seconds(120)).empty();
+    kill(recording, SIGTERM);
+    const std::optional<int> crashed = WaitFor(recording, std::chrono::seconds(60));
     Stop(recording);
-    ASSERT_TRUE(ran) << "the recording did not get going";
+    ASSERT_TRUE(ran) << "the recording did not get going, or took no keys";
+    EXPECT_TRUE(shown) << "no Fatal Error! window";
     ASSERT_TRUE(crashed);
     EXPECT_TRUE(WIFSIGNALED(*crashed) && WTERMSIG(*crashed) == SIGSEGV);
     EXPECT_EQ(folder.Text(kCrashReport).rfind("Exception: Access Violation (code 0xC0000005)", 0),
               0u);
 
-    // The demo is whole: it loads, and runs as far as the log the crashed run wrote.
+    // The demo is whole: it loads, holds the keys as they were typed, and runs as far as
+    // the log the crashed run wrote.
     Quilo::DemoFile file;
     ASSERT_EQ(Quilo::LoadDemoFile(demo, "v1.0", file), "");
-    const std::vector<std::string> recorded = Lines(folder / "recorded.log");
-    ASSERT_GE(recorded.size(), 300u);
+    EXPECT_EQ(Quilo::testing::KeyCommandsIn(file), Quilo::testing::KeyCommandsFor(typed));
+    const std::vector<std::string> recorded = Lines(recordedLog);
+    ASSERT_GE(recorded.size(), 330u);
     EXPECT_GE(size_t(file.demoLength), recorded.size());
 
     // Played back, it repeats every update the crashed run logged, then goes on live.

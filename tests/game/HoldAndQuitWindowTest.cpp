@@ -2,7 +2,9 @@
 // with real X input from xdotool: a playback paused, stepped or holding a dialog still
 // takes its keys and ends on a quit request; a box over the full-screen game leaves the
 // picture whole and a quit request ends the game behind it with its settings saved; and
-// losing the X server during a recording is a quit request too. Needs Xvfb and xdotool.
+// losing the X server during a recording is a quit request too, which saves the demo with
+// every key typed before. Needs Xvfb and xdotool.
+#include "../support/DemoKeys.h"
 #include "../support/GameProcess.h"
 #include "../support/PrivateDisplay.h"
 #include "../support/ScratchFolder.h"
@@ -32,7 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Quilo::testing::CountLines;
+using Quilo::testing::FindWindow;
 using Quilo::testing::kGameProgram;
+using Quilo::testing::PressKeys;
 using Quilo::testing::ProgramGuard;
 using Quilo::testing::RunToEnd;
 using Quilo::testing::StartProgram;
@@ -65,23 +69,6 @@ struct Player {
 
     Quilo::testing::ScratchFolder folder;
 };
-
-// The first window whose name matches, or "" when none showed within the time.
-std::string FindWindow(const std::string& name) {
-    std::string id;
-    RunToEnd({"timeout", "60", "xdotool", "search", "--sync", "--name", name}, &id);
-    return id.substr(0, id.find('\n'));
-}
-
-// Types keys into the game's window (the pointer is moved over it first: without a window
-// manager the keys go to the window under the pointer).
-void Keys(const std::string& window, const std::vector<std::string>& keys) {
-    RunToEnd({"xdotool", "mousemove", "--window", window, "200", "200"});
-    for (const std::string& key : keys) {
-        RunToEnd({"xdotool", "key", key});
-        std::this_thread::sleep_for(100ms);
-    }
-}
 
 // Whether the state log stands still (the game holds its updates) over a while.
 bool LogHolds(const fs::path& log) {
@@ -131,15 +118,15 @@ TEST(HoldAndQuitWindow, PlaybackKeysHoldAndResumeAndAQuitEndsAPausedPlayback) {
     const std::string window = PlaybackWindow(log);
     ASSERT_FALSE(window.empty());
 
-    Keys(window, {"p"});
+    PressKeys(window, {"p"});
     EXPECT_TRUE(LogHolds(log)) << "P pauses";
-    Keys(window, {"p"});
+    PressKeys(window, {"p"});
     EXPECT_TRUE(LogRuns(log)) << "P again goes on";
-    Keys(window, {"j"});
+    PressKeys(window, {"j"});
     EXPECT_TRUE(LogHolds(log)) << "the Jump To Time dialog holds the playback";
-    Keys(window, {"Escape"});
+    PressKeys(window, {"Escape"});
     EXPECT_TRUE(LogRuns(log)) << "closing the dialog goes on";
-    Keys(window, {"n", "p"});
+    PressKeys(window, {"n", "p"});
     EXPECT_TRUE(LogHolds(log)) << "N, then P pauses";
 
     kill(game, SIGTERM);
@@ -157,9 +144,9 @@ TEST(HoldAndQuitWindow, TheWindowsCloseEndsAPlaybackHoldingTheMarkerList) {
     const ProgramGuard guard(game);
     const std::string window = PlaybackWindow(log);
     ASSERT_FALSE(window.empty());
-    Keys(window, {"l"});
+    PressKeys(window, {"l"});
     EXPECT_TRUE(LogHolds(log)) << "the Marker List dialog holds the playback";
-    Keys(window, {"alt+F4"});
+    PressKeys(window, {"alt+F4"});
     const std::optional<int> ended = WaitForExit(game, kPatience);
     ASSERT_TRUE(ended) << "the window's close did not end the playback";
     EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0);
@@ -225,7 +212,7 @@ TEST(HoldAndQuitWindow, ABoxOverTheFullScreenGameKeepsThePictureAndAQuitEndsTheG
     ASSERT_FALSE(before.empty());
 
     RunToEnd({"xdotool", "mousemove", "--window", window, "5", "5"});
-    Keys(window, {"ctrl+alt+d", "F8"});
+    PressKeys(window, {"ctrl+alt+d", "F8"});
     const std::string box = FindWindow("Video Stats");
     ASSERT_FALSE(box.empty()) << "no Video Stats box";
     std::this_thread::sleep_for(1500ms);
@@ -258,7 +245,7 @@ TEST(HoldAndQuitWindow, ABoxOverTheFullScreenGameKeepsThePictureAndAQuitEndsTheG
 
 TEST(HoldAndQuitWindow, LosingTheXServerWhileRecordingSavesTheDemoAndTheSettings) {
     auto display = std::make_unique<Quilo::testing::PrivateDisplay>();
-    if (!display->Ready()) GTEST_SKIP() << "needs Xvfb";
+    if (!display->Ready() || !HaveXdotool()) GTEST_SKIP() << "needs Xvfb and xdotool";
     Player player;
     const fs::path demo = player / "lost.dmo";
     const fs::path log = player / "recorded.log";
@@ -267,6 +254,12 @@ TEST(HoldAndQuitWindow, LosingTheXServerWhileRecordingSavesTheDemoAndTheSettings
         player.Environment("x11"), player / "recording.txt");
     const ProgramGuard guard(game);
     ASSERT_TRUE(WaitForLines(log, 300, kPatience));
+    // Keys typed just before the loss: the demo must hold them as they were sent.
+    const std::string window = FindWindow("Zubbos 3");
+    ASSERT_FALSE(window.empty());
+    const std::string typed = "quorviazubbo";
+    Quilo::testing::TypeLetters(window, typed);
+    ASSERT_TRUE(LogRuns(log));
     display.reset();
     const std::optional<int> ended = WaitForExit(game, kPatience);
     ASSERT_TRUE(ended) << "the game went on without its display";
@@ -275,6 +268,7 @@ TEST(HoldAndQuitWindow, LosingTheXServerWhileRecordingSavesTheDemoAndTheSettings
     Quilo::DemoFile file;
     EXPECT_EQ(Quilo::LoadDemoFile(demo.string(), "v1.0", file), "");
     EXPECT_GE(size_t(file.demoLength), size_t(300));
+    EXPECT_EQ(Quilo::testing::KeyCommandsIn(file), Quilo::testing::KeyCommandsFor(typed));
     EXPECT_NE(player.Settings().find("InProgress=i:0"), std::string::npos) << player.Settings();
     for (const auto& entry : fs::directory_iterator(player.folder.Root()))
         EXPECT_NE(entry.path().extension(), ".sock") << entry.path() << " left behind";

@@ -131,4 +131,29 @@ inline bool WaitForLines(const std::filesystem::path& file, size_t count,
     return true;
 }
 
+// The first window whose name matches, or "" when none showed within the time.
+inline std::string FindWindow(const std::string& name) {
+    std::string id;
+    RunToEnd({"timeout", "60", "xdotool", "search", "--sync", "--name", name}, &id);
+    return id.substr(0, id.find('\n'));
+}
+
+// Types keys (xdotool's names) into the game's window; the pointer is moved over it first:
+// without a window manager the keys go to the window under the pointer.
+inline void PressKeys(const std::string& window, const std::vector<std::string>& keys) {
+    RunToEnd({"xdotool", "mousemove", "--window", window, "200", "200"});
+    for (const std::string& key : keys) {
+        RunToEnd({"xdotool", "key", key});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+// Types a text of letters and digits, one key each.
+inline void TypeLetters(const std::string& window, const std::string& letters) {
+    std::vector<std::string> keys;
+    for (const char letter : letters)
+        keys.emplace_back(1, letter);
+    PressKeys(window, keys);
+}
+
 } // namespace Quilo::testing
