@@ -8,9 +8,10 @@
 #   ${ZUBBOS_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zubbos-web-deps}/lib-SRC-<key>
 # and the set is gathered into one prefix named by all the keys, <key>/, which is printed as
 # the last line of standard output; progress goes to stderr.
-# Left out: OpenJPEG, which the desktop builds load at run time when present (a browser
-# has no run-time loading, and the game's data has no JPEG-2000), GoogleTest and the
-# benchmark library (the web build is tested in the browser, through the page).
+# Of OpenJPEG, which the desktop builds load at run time when present, only the headers the
+# reader is compiled against: a browser loads no code at run time, and the game's data has
+# no JPEG-2000. Left out: GoogleTest and the benchmark library (the web build is tested in
+# the browser, through the page).
 # Run it under nice for a build in the background: it sets no priority of its own.
 # Environment: ZUBBOS_JOBS (parallel jobs, 2), ZUBBOS_WEB_DEPS_CACHE (cache root).
 set -euo pipefail
@@ -32,7 +33,7 @@ sudo=""
 pins=(
   zlib:zlib1g-dev libsdl2:libsdl2-dev libpng1.6:libpng-dev libjpeg-turbo:libjpeg62-turbo-dev
   libogg:libogg-dev libvorbis:libvorbis-dev freetype:libfreetype-dev
-  mpg123:libmpg123-dev libopenmpt:libopenmpt-dev
+  mpg123:libmpg123-dev libopenmpt:libopenmpt-dev openjpeg2:libopenjp2-7-dev
 )
 # The libraries each one is built against.
 declare -A needs=([libpng1.6]=zlib [freetype]=zlib [libvorbis]=libogg)
@@ -152,6 +153,15 @@ recipe_libopenmpt() {
     --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
     --without-portaudio --without-portaudiocpp --without-pulseaudio --without-sndfile \
     --without-flac
+}
+
+recipe_openjpeg2() {
+  # Its headers alone (its configure writes opj_config.h): the JPEG-2000 reader is compiled
+  # against them and finds no library to load in the browser, so such a picture is "not
+  # loaded" there.
+  cmake_lib -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DBUILD_CODEC=OFF \
+    -DBUILD_TESTING=OFF -DBUILD_DOC=OFF -DBUILD_JPIP=OFF
+  cmake --install "$build" --component Headers >&2
 }
 
 common=$(declare -f cmake_lib cmake_build_install autotools_lib checks_of; echo "$cflags")
