@@ -1,12 +1,14 @@
 // The browser's side of platform/CrashSignals.h. A WebAssembly program gets no signals: a
 // trap (a bad access, unreachable code) or an abort() ends its run as a JavaScript
 // exception, which the page catches and hands back through zubbos_web_crashed() (see
-// platform/web/README.md); an escaped C++ exception reaches std::terminate as on the
-// desktop. No other thread needs stopping: once the main thread has stopped, the page
-// runs nothing more of the program. The stack, with the functions' names, is the one the
-// browser gives the page; registers and modules are not the program's to read.
+// platform/web/README.md). The program is built without catching C++ exceptions (the
+// compiler's default for the web, which keeps the code small and fast): a throw leaves the
+// program as a JavaScript exception and reaches the page the same way, and the C++ runtime
+// knows no exception in flight to describe. No other thread needs stopping: once the main
+// thread has stopped, the page runs nothing more of the program. The stack, with the
+// functions' names, is the one the browser gives the page; registers and modules are not
+// the program's to read.
 #include "platform/CrashSignals.h"
-#include "platform/CrashSignals_internal.h"
 
 #include <atomic>
 #include <csignal>
@@ -32,7 +34,7 @@ void Report(const CrashContext& crash) {
 [[noreturn]] void OnTerminate() {
     CrashContext crash;
     crash.signal = SIGABRT;
-    DescribeEscapedException(crash);
+    crash.terminate = true;
     Report(crash);
     std::abort();
 }
