@@ -22,6 +22,9 @@ target_link_options(zubbos3 PRIVATE
   # desktop; ASYNCIFY lets each such wait give the browser its turn.
   -sASYNCIFY
   -sALLOW_MEMORY_GROWTH=1
+  # With threads a grown memory makes JavaScript's views of it slower; the program's own
+  # JavaScript (SDL's, the file system's) touches it little, and its work runs in the wasm.
+  -Wno-pthreads-mem-growth
   # The loading thread, the cursor thread and SDL's: started at once from a ready pool, as
   # a browser starts a worker only when the main thread yields.
   -sPTHREAD_POOL_SIZE=4
@@ -30,7 +33,12 @@ target_link_options(zubbos3 PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_zubbos_web_crashed']"
   -lidbfs.js
   -sENVIRONMENT=web,worker
-  --preload-file ${CMAKE_SOURCE_DIR}/main.pak@/main.pak
-  --preload-file ${ZUBBOS_DATA_DIR}/Sfx@/Data/Sfx)
+  # The page learns that main has ended (and with which status) only from a runtime that
+  # exits.
+  -sEXIT_RUNTIME=1
+  # Each as one argument: CMake drops a repeated option from a target's link options, and
+  # with it the second "--preload-file", leaving its path a stray input file.
+  --preload-file=${CMAKE_SOURCE_DIR}/main.pak@/main.pak
+  --preload-file=${ZUBBOS_DATA_DIR}/Sfx@/Data/Sfx)
 set_property(TARGET zubbos3 APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/main.pak
                                                           ${ZUBBOS_DATA_DIR}/.generated)
