@@ -256,8 +256,13 @@ for pin in "${pins[@]}"; do
   src=${pin%%:*}
   from=$cacheRoot/lib-$src-${key[$src]}
   cp -a "$from/." "$prefix/"
-  grep -rlF "$from" "$prefix/lib" "$prefix/bin" 2>/dev/null | grep -v '\.a$' |
-    xargs -r sed -i "s|$from|$prefix|g"
+  # Not every library has programs (bin/), and most files name no prefix: neither is a
+  # failure of the gathering.
+  for sub in lib bin; do
+    [ -d "$prefix/$sub" ] || continue
+    { grep -rlF --exclude='*.a' "$from" "$prefix/$sub" || [ $? -eq 1 ]; } |
+      xargs -r sed -i "s|$from|$prefix|g"
+  done
 done
 rm -f "$prefix/.complete"
 touch "$prefix/.complete"
