@@ -250,21 +250,25 @@ for pin in "${pins[@]}"; do
 done
 
 # The set: every library's files in one prefix, their pkg-config and CMake files naming it.
-rm -rf "$prefix"
-mkdir -p "$prefix"
+# It is put together beside its place and moved there whole, so that a gathering cut short
+# (each library brings its own .complete) is never taken for a finished set; an abandoned
+# one is a work folder, removed as those are.
+gathering=$cacheRoot/work-set-$setKey
+rm -rf "$prefix" "$gathering"
+mkdir -p "$gathering"
 for pin in "${pins[@]}"; do
   src=${pin%%:*}
   from=$cacheRoot/lib-$src-${key[$src]}
-  cp -a "$from/." "$prefix/"
+  cp -a "$from/." "$gathering/"
   # Not every library has programs (bin/), and most files name no prefix: neither is a
   # failure of the gathering.
   for sub in lib bin; do
-    [ -d "$prefix/$sub" ] || continue
-    { grep -rlF --exclude='*.a' "$from" "$prefix/$sub" || [ $? -eq 1 ]; } |
+    [ -d "$gathering/$sub" ] || continue
+    { grep -rlF --exclude='*.a' "$from" "$gathering/$sub" || [ $? -eq 1 ]; } |
       xargs -r sed -i "s|$from|$prefix|g"
   done
 done
-rm -f "$prefix/.complete"
-touch "$prefix/.complete"
+touch "$gathering/.complete"
+mv "$gathering" "$prefix"
 say "gathered every library into $prefix in $(($(date +%s) - started)) s"
 echo "$prefix"
