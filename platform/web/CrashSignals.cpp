@@ -93,10 +93,12 @@ void ReadSystemFacts(SystemFacts& facts) {
     facts.count = 1;
     browser.label = "Browser";
     // The page's own thread knows the browser; the value is copied into the fact as is.
+    // The JavaScript below is formatted as C++, which splits a "===" in two: "==" is what
+    // a typeof comparison needs.
     char* value = browser.value;
     MAIN_THREAD_EM_ASM(
         {
-            const agent = typeof navigator == = "undefined" ? "" : navigator.userAgent;
+            const agent = typeof navigator == "undefined" ? "" : navigator.userAgent;
             stringToUTF8(agent, $0, $1);
         },
         value, int(sizeof browser.value));
