@@ -2,6 +2,7 @@
 
 #include "platform/CursorPatterns.h"
 #include "platform/SdlKeys.h"
+#include "platform/SystemWindow_internal.h"
 #include "platform/VirtualKeys.h"
 #include "platform/X11Window_internal.h"
 
@@ -189,8 +190,11 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
         placement.y == WindowPlacement::kCentred ? int(SDL_WINDOWPOS_CENTERED) : placement.y;
     // Resizable and so maximisable: the picture is scaled into whatever the window's size
     // (its shape kept, bars beside it), as in full screen, and the pointer mapped back.
-    impl->window.reset(SDL_CreateWindow(caption.c_str(), x, y, width, height,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+    // Where the system sizes the window (a browser's page scales the canvas itself) it
+    // keeps the game's size.
+    const Uint32 resizable = detail::WindowSizedBySystem() ? 0 : SDL_WINDOW_RESIZABLE;
+    impl->window.reset(
+        SDL_CreateWindow(caption.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | resizable));
     if (!impl->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -286,6 +290,7 @@ bool Window::SetFullscreen(bool on) {
     if (DisplayGone()) return false;
     SDL_Window* window = impl_->window.get();
     if (on && gRefuseFullscreen.load()) return false;
+    if (const std::optional<bool> asked = detail::SetSystemFullscreen(on)) return *asked;
     if (!on && impl_->coversDisplay) {
         impl_->coversDisplay = false;
         SDL_SetWindowBordered(window, SDL_TRUE);
@@ -311,6 +316,7 @@ bool Window::SetFullscreen(bool on) {
 }
 
 bool Window::IsFullscreen() const {
+    if (const std::optional<bool> shown = detail::IsSystemFullscreen()) return *shown;
     return impl_->coversDisplay ||
            (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

@@ -1,0 +1,25 @@
+// What the system does with the game's window by itself, beside SDL. In a browser the page
+// owns the canvas's place and size: the canvas keeps the game's pixel size, the page scales
+// it to fit, and full screen is the browser's full-screen API for the page's game area.
+// SDL's own resizing and full-screen switch would size the canvas to the page or to the
+// screen, and the game would be scaled twice (blurred) or drawn cropped and offset. On the
+// desktops the window system and SDL do it all, and every answer here is "none".
+#pragma once
+
+#include <optional>
+
+namespace Quilo::detail {
+
+// True where the system sizes the window: it is made at the game's size and not resizable.
+bool WindowSizedBySystem();
+
+// Asks for full screen or leaves it: nothing where SDL's switch is the one to use, else
+// whether the request was passed on (a browser grants it only during a click or a key, and
+// a refusal comes later, leaving the window as it was).
+std::optional<bool> SetSystemFullscreen(bool on);
+
+// Nothing where SDL knows, else whether the window is shown full screen now (a player can
+// leave the browser's full screen with Escape, which the game does not hear).
+std::optional<bool> IsSystemFullscreen();
+
+} // namespace Quilo::detail
