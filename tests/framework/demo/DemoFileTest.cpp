@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Quilo {
@@ -350,13 +351,17 @@ TEST(DemoFileNames, OnlyFinishedOlderRecordingsAreRemovedDownToTheNumberKept) {
     for (const char* name : {"z1.dmo", "z2.dmo.recording", "z4.dmo", "z5.dmo", "z7.dmo"})
         std::ofstream(name) << "demo";
     std::filesystem::create_directory("z3.dmo");
-    std::filesystem::create_symlink("z5.dmo", "z6.dmo");
+    // A link is no finished demo either; where no link can be made (Windows without the
+    // privilege for one), a folder stands in for it.
+    std::error_code noLink;
+    std::filesystem::create_symlink("z5.dmo", "z6.dmo", noLink);
+    if (noLink) std::filesystem::create_directory("z6.dmo");
     EXPECT_EQ(NextRecordingNumber("z", ""), 8);
     EXPECT_EQ(NumberedDemoFiles("z"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     RemoveOldestRecordings("z", 3, 7, "");
     EXPECT_EQ(NumberedDemoFiles("z"), (std::vector<int>{2, 3, 6, 7}));
     EXPECT_TRUE(std::filesystem::is_regular_file("z2.dmo.recording"));
-    EXPECT_TRUE(std::filesystem::is_symlink("z6.dmo"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status("z6.dmo")));
     RemoveOldestRecordings("z", 1, 7, "");
     EXPECT_EQ(NumberedDemoFiles("z"), (std::vector<int>{2, 3, 6, 7}));
 }
