@@ -21,6 +21,9 @@ namespace {
 constexpr int kMargin = 20;
 constexpr int kButtonGap = 10;
 constexpr int kMinButtonWidth = 80;
+// What a window manager's title bar takes beside the title: an icon, three buttons and
+// their margins. A box narrower than its title has the title cut ("M...").
+constexpr int kTitleBarRoom = 120;
 constexpr int kPollMs = 15;
 
 struct DisplayCloser {
@@ -50,7 +53,7 @@ unsigned long Pixel(Display* display, unsigned short red, unsigned short green,
 
 class Box {
   public:
-    Box(Display* display, XFontStruct* font, const std::string& text,
+    Box(Display* display, XFontStruct* font, const std::string& caption, const std::string& text,
         const std::vector<BoxButton>& buttons)
         : display_(display), font_(font), buttons_(buttons) {
         std::string line;
@@ -75,7 +78,9 @@ class Box {
             buttonWidths_.push_back(std::max(kMinButtonWidth, labelWidth + 24));
             buttonsWidth += buttonWidths_.back() + kButtonGap;
         }
-        width_ = std::max(textWidth, buttonsWidth) + 2 * kMargin;
+        const int captionWidth = XTextWidth(font, caption.data(), int(caption.size()));
+        width_ = std::max(
+            {textWidth + 2 * kMargin, buttonsWidth + 2 * kMargin, captionWidth + kTitleBarRoom});
         height_ = kMargin + int(lines_.size()) * lineHeight_ + kMargin + buttonHeight_ + kMargin;
         int x = (width_ - buttonsWidth + kButtonGap) / 2;
         for (const int buttonWidth : buttonWidths_) {
@@ -201,7 +206,7 @@ std::optional<int> ShowXMessageBox(SDL_Window* owner, const std::string& caption
     XFontStruct* font = XLoadQueryFont(d, "-misc-fixed-medium-r-normal--13-*-*-*-*-*-iso8859-1");
     if (!font) font = XLoadQueryFont(d, "fixed");
     if (!font) return std::nullopt;
-    Box box(d, font, text, buttons);
+    Box box(d, font, caption, text, buttons);
 
     // Centred over the owner, or on the screen.
     const int screen = DefaultScreen(d);

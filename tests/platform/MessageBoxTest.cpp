@@ -38,14 +38,16 @@ namespace {
 
 // What a window manager sends when the close button of a window is clicked. It is sent
 // again until the box has answered: the window found first may still be the last case's box,
-// on its way out.
-bool CloseShownWindowUntilAnswered(const std::atomic<bool>& answered) {
+// on its way out. The width of the window it closed last goes to `width`.
+bool CloseShownWindowUntilAnswered(const std::atomic<bool>& answered, int* width = nullptr) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     bool sent = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!answered && std::chrono::steady_clock::now() < deadline) {
         if (const ::Window box = FindShownWindow(display)) {
+            XWindowAttributes attributes;
+            if (width && XGetWindowAttributes(display, box, &attributes)) *width = attributes.width;
             XEvent event{};
             event.xclient.type = ClientMessage;
             event.xclient.window = box;
@@ -86,6 +88,30 @@ TEST(MessageBox, ClosedWithoutAButtonItAnswersTheRefusal) {
         ASSERT_TRUE(closed) << "no box came up";
         EXPECT_EQ(answer, c.answer) << int(c.buttons);
     }
+}
+
+// A short text under a longer title: the window manager cuts a title wider than its
+// window ("Mode Switch" became "M...").
+TEST(MessageBox, IsWideEnoughForItsWholeTitle) {
+    const testing::PrivateDisplay server;
+    if (!server.Ready()) GTEST_SKIP() << "needs Xvfb";
+    unsetenv("SDL_VIDEODRIVER");
+    const std::string caption = "A title much longer than the text below it";
+    int width = 0;
+    std::atomic<bool> answered{false};
+    std::thread closer([&] { CloseShownWindowUntilAnswered(answered, &width); });
+    ShowMessageBox(MessageBoxKind::Information, MessageBoxButtons::Ok, caption, "ON", nullptr);
+    answered = true;
+    closer.join();
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XFontStruct* font = XLoadQueryFont(display, "fixed");
+    ASSERT_NE(font, nullptr);
+    const int captionWidth = XTextWidth(font, caption.data(), int(caption.size()));
+    XFreeFont(display, font);
+    XCloseDisplay(display);
+    EXPECT_GE(width, captionWidth + 100) << "the title's width with a title bar's buttons";
 }
 
 } // namespace
