@@ -6,11 +6,11 @@
 # built before installing, the reference, in share/doc/libzubbos-dev.
 set(ZUBBOS_DEV_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/libzubbos-dev)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/getting-started.md DESTINATION ${ZUBBOS_DEV_DOC_DIR}
-        COMPONENT dev)
+        COMPONENT dev EXCLUDE_FROM_ALL)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${ZUBBOS_DEV_DOC_DIR}/examples
-        COMPONENT dev)
+        COMPONENT dev EXCLUDE_FROM_ALL)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/docs/html/ DESTINATION ${ZUBBOS_DEV_DOC_DIR}/reference
-        COMPONENT dev OPTIONAL)
+        COMPONENT dev OPTIONAL EXCLUDE_FROM_ALL)
 find_program(DOXYGEN_EXECUTABLE doxygen)
 if(NOT DOXYGEN_EXECUTABLE)
   add_custom_target(docs COMMAND ${CMAKE_COMMAND} -E echo "docs: doxygen is not installed"

@@ -1,4 +1,5 @@
-# What `cmake --install` and `cpack -G DEB` put under the prefix, in the XDG/FHS layout:
+# What `cmake --install` and `cpack -G DEB` put under the prefix (the game alone; the
+# framework is the dev component, cmake/Package.cmake), in the XDG/FHS layout:
 #   games/zubbos3                                the game
 #   share/zubbos3/main.pak, share/zubbos3/Data/Sfx   its pictures, fonts and sounds
 #   share/applications/zubbos3.desktop           the desktop menu entry

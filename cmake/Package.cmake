@@ -9,6 +9,7 @@
 #                                     targets Zubbos::platform ... Zubbos::framework, each
 #                                     bringing the layers below it and their libraries
 #   lib/pkgconfig/zubbos-framework.pc the same for builds without CMake
+# A plain `cmake --install BUILD` leaves all of it out (EXCLUDE_FROM_ALL): that is the game.
 include(CMakePackageConfigHelpers)
 
 set(ZUBBOS_LAYERS platform files graphics audio framework)
@@ -94,7 +95,8 @@ if(BUILD_SHARED_LIBS)
     OUTPUT_NAME zubbos-framework EXPORT_NAME framework LINK_DEPENDS ${exportMap}
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   install(TARGETS zubbos_shared EXPORT ZubbosTargets
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev NAMELINK_COMPONENT dev)
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev NAMELINK_COMPONENT dev
+                  EXCLUDE_FROM_ALL)
   set(ZUBBOS_PC_LIBS "-lzubbos-framework")
   set(ZUBBOS_PC_REQUIRES Requires.private)
 else()
@@ -106,16 +108,17 @@ else()
     target_link_options(zubbos_platform INTERFACE $<INSTALL_INTERFACE:${sanitizerLinkOptions}>)
   endif()
   install(TARGETS ${layerTargets} EXPORT ZubbosTargets
-          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev EXCLUDE_FROM_ALL)
   set(ZUBBOS_PC_LIBS
       "-lzubbos_framework -lzubbos_graphics -lzubbos_audio -lzubbos_files -lzubbos_platform -ldw -ldl -pthread")
   set(ZUBBOS_PC_REQUIRES Requires)
 endif()
 install(DIRECTORY ${ZUBBOS_STAGED_HEADERS}/zubbos DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-        COMPONENT dev)
+        COMPONENT dev EXCLUDE_FROM_ALL)
 
 set(ZUBBOS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zubbos)
-install(EXPORT ZubbosTargets NAMESPACE Zubbos:: DESTINATION ${ZUBBOS_CMAKE_DIR} COMPONENT dev)
+install(EXPORT ZubbosTargets NAMESPACE Zubbos:: DESTINATION ${ZUBBOS_CMAKE_DIR} COMPONENT dev
+        EXCLUDE_FROM_ALL)
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/ZubbosConfig.cmake.in
                               ${CMAKE_BINARY_DIR}/cmake-package/ZubbosConfig.cmake
                               INSTALL_DESTINATION ${ZUBBOS_CMAKE_DIR})
@@ -123,7 +126,7 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/cmake-package/ZubbosConfigV
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/cmake-package/ZubbosConfig.cmake
               ${CMAKE_BINARY_DIR}/cmake-package/ZubbosConfigVersion.cmake
-        DESTINATION ${ZUBBOS_CMAKE_DIR} COMPONENT dev)
+        DESTINATION ${ZUBBOS_CMAKE_DIR} COMPONENT dev EXCLUDE_FROM_ALL)
 
 # The pkg-config file finds its prefix from its own place, so a moved install still works.
 set(pkgconfigDir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
@@ -133,7 +136,7 @@ list(JOIN sanitizerLinkOptions " " ZUBBOS_PC_EXTRA_LIBS)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/zubbos-framework.pc.in
                ${CMAKE_BINARY_DIR}/cmake-package/zubbos-framework.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/cmake-package/zubbos-framework.pc DESTINATION ${pkgconfigDir}
-        COMPONENT dev)
+        COMPONENT dev EXCLUDE_FROM_ALL)
 
 # Two Debian packages: `cpack -G DEB` makes the game's, of everything installed without a
 # component, and `cpack -G DEB -D ZUBBOS_DEV_PACKAGE=ON` makes libzubbos-dev of the dev

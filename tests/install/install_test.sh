@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and starts the installed game from another
 # folder, headless: it must find its data under the prefix (its working folder becomes
-# PREFIX/share/zubbos3), run, and end cleanly on SIGTERM.
+# PREFIX/share/zubbos3), run, and end cleanly on SIGTERM. The install is the game's files
+# and nothing else: the framework's headers, libraries and docs are the dev component's.
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d)
@@ -22,6 +23,17 @@ for file in games/zubbos3 share/zubbos3/main.pak share/zubbos3/Data/Sfx/Title.og
             share/doc/zubbos3/changelog.gz; do
   [ -s "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
+unexpected=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | while read -r file; do
+  case $file in
+    games/zubbos3 | share/zubbos3/main.pak | share/zubbos3/Data/Sfx/*.ogg | \
+      share/applications/zubbos3.desktop | share/icons/hicolor/*/apps/zubbos3.png | \
+      share/man/man6/zubbos3.6.gz | share/doc/zubbos3/copyright | \
+      share/doc/zubbos3/changelog.gz | share/lintian/overrides/zubbos3 | \
+      lib/debug/.build-id/??/*.debug) ;;
+    *) echo "$file" ;;
+  esac
+done)
+[ -z "$unexpected" ] || { echo "installed besides the game:"; echo "$unexpected" | head -20; exit 1; }
 # The menu entry names the program where this install put it.
 grep -qx "Exec=$prefix/games/zubbos3" "$prefix/share/applications/zubbos3.desktop" || {
   echo "menu entry does not start $prefix/games/zubbos3:"
