@@ -50,10 +50,15 @@ add_custom_target(zubbos_package_docs ALL DEPENDS ${packed_dir}/zubbos3.6.gz ${p
 install(FILES ${packed_dir}/zubbos3.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${package_dir}/copyright ${packed_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zubbos3)
+# libzubbos-dev comes from the same source as the game (CPACK_DEBIAN_PACKAGE_SOURCE): it
+# carries the same terms and the same changelog.
+install(FILES ${package_dir}/copyright ${packed_dir}/changelog.gz DESTINATION ${ZUBBOS_DEV_DOC_DIR}
+        COMPONENT dev EXCLUDE_FROM_ALL)
 install(FILES ${package_dir}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME zubbos3)
 
 set(CPACK_PACKAGE_NAME zubbos3)
+set(CPACK_DEBIAN_PACKAGE_SOURCE zubbos3)
 set(CPACK_PACKAGE_VENDOR "Tolbrek")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mouse-driven puzzle game: steer the Zubbos home")
 # The summary is the package's synopsis; this is the extended description under it.

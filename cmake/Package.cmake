@@ -1,16 +1,25 @@
 # The framework as a library for other games. `cmake --install BUILD --component dev`
 # puts under the prefix:
 #   include/zubbos/<layer>/...        the public headers (cmake/PublicHeaders.cmake)
-#   lib/libzubbos_<layer>.a           the five layers, lowest first: platform, files,
+#   LIB/libzubbos_<layer>.a           the five layers, lowest first: platform, files,
 #                                     graphics, audio, framework; with
 #                                     -DBUILD_SHARED_LIBS=ON one libzubbos-framework.so
 #                                     instead, exporting only the public API
-#   lib/cmake/Zubbos/                 ZubbosConfig.cmake, its version file and the imported
+#   LIB/cmake/Zubbos/                 ZubbosConfig.cmake, its version file and the imported
 #                                     targets Zubbos::platform ... Zubbos::framework, each
 #                                     bringing the layers below it and their libraries
-#   lib/pkgconfig/zubbos-framework.pc the same for builds without CMake
+#   LIB/pkgconfig/zubbos-framework.pc the same for builds without CMake
 # A plain `cmake --install BUILD` leaves all of it out (EXCLUDE_FROM_ALL): that is the game.
 include(CMakePackageConfigHelpers)
+
+# LIB is the multiarch folder (lib/x86_64-linux-gnu) where the compiler has one, as Debian
+# lays out every prefix: the libraries and the CMake and pkg-config files are built for one
+# architecture, and a cross build's pkg-config (x86_64-linux-gnu-pkg-config) looks for them
+# only there. Another libdir given on the command line (lib64, say) is kept.
+set(ZUBBOS_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(ZUBBOS_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
 
 set(ZUBBOS_LAYERS platform files graphics audio framework)
 
@@ -95,7 +104,7 @@ if(BUILD_SHARED_LIBS)
     OUTPUT_NAME zubbos-framework EXPORT_NAME framework LINK_DEPENDS ${exportMap}
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   install(TARGETS zubbos_shared EXPORT ZubbosTargets
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev NAMELINK_COMPONENT dev
+          LIBRARY DESTINATION ${ZUBBOS_INSTALL_LIBDIR} COMPONENT dev NAMELINK_COMPONENT dev
                   EXCLUDE_FROM_ALL)
   set(ZUBBOS_PC_LIBS "-lzubbos-framework")
   set(ZUBBOS_PC_REQUIRES Requires.private)
@@ -108,7 +117,7 @@ else()
     target_link_options(zubbos_platform INTERFACE $<INSTALL_INTERFACE:${sanitizerLinkOptions}>)
   endif()
   install(TARGETS ${layerTargets} EXPORT ZubbosTargets
-          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev EXCLUDE_FROM_ALL)
+          ARCHIVE DESTINATION ${ZUBBOS_INSTALL_LIBDIR} COMPONENT dev EXCLUDE_FROM_ALL)
   set(ZUBBOS_PC_LIBS
       "-lzubbos_framework -lzubbos_graphics -lzubbos_audio -lzubbos_files -lzubbos_platform -ldw -ldl -pthread")
   set(ZUBBOS_PC_REQUIRES Requires)
@@ -116,7 +125,7 @@ endif()
 install(DIRECTORY ${ZUBBOS_STAGED_HEADERS}/zubbos DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT dev EXCLUDE_FROM_ALL)
 
-set(ZUBBOS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zubbos)
+set(ZUBBOS_CMAKE_DIR ${ZUBBOS_INSTALL_LIBDIR}/cmake/Zubbos)
 install(EXPORT ZubbosTargets NAMESPACE Zubbos:: DESTINATION ${ZUBBOS_CMAKE_DIR} COMPONENT dev
         EXCLUDE_FROM_ALL)
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/ZubbosConfig.cmake.in
@@ -129,7 +138,7 @@ install(FILES ${CMAKE_BINARY_DIR}/cmake-package/ZubbosConfig.cmake
         DESTINATION ${ZUBBOS_CMAKE_DIR} COMPONENT dev EXCLUDE_FROM_ALL)
 
 # The pkg-config file finds its prefix from its own place, so a moved install still works.
-set(pkgconfigDir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(pkgconfigDir ${ZUBBOS_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH ZUBBOS_PC_PREFIX_FROM_PCDIR /${pkgconfigDir} /)
 string(REGEX REPLACE "/$" "" ZUBBOS_PC_PREFIX_FROM_PCDIR "${ZUBBOS_PC_PREFIX_FROM_PCDIR}")
 list(JOIN sanitizerLinkOptions " " ZUBBOS_PC_EXTRA_LIBS)

@@ -13,7 +13,7 @@ packages=(
   libopenmpt-dev libmpg123-dev libimagequant-dev libopenjp2-7 libopenjp2-7-dev libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libdw-dev
-  doxygen
+  doxygen lintian
   xvfb xauth xdotool xdg-utils x11-utils openbox
 )
 for option in "$@"; do

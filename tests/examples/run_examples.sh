@@ -64,7 +64,9 @@ for example in hello memory; do
 done
 
 # The same program built with pkg-config alone.
-export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+pcFile=$(find "$prefix/lib" -name zubbos-framework.pc)
+[ -n "$pcFile" ] || fail "no zubbos-framework.pc installed"
+export PKG_CONFIG_PATH=${pcFile%/*}
 # shellcheck disable=SC2046
 "$cxx" -std=c++20 -Wall -Wextra -Werror $(pkg-config --cflags zubbos-framework) \
        "$source/examples/hello/main.cpp" -o "$scratch/hello-pc" $(pkg-config --libs zubbos-framework) ||
