@@ -16,11 +16,14 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 # The crash tests once more on a Release build, the one players run: the sanitizers change
 # stack frames and signal handling, and a crash test that held only in their build went
 # unnoticed. Only the game and those tests are built; the data is the one built above.
+# The installed game's crash test and the game's package run here too: the package is
+# made from a Release build, whose debug file lost its line tables unnoticed.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUBBOS_BUILD_BENCH=OFF >/dev/null
-cmake --build build-release --target zubbos3 CrashRunTest CrashReporterTest CrashSignalsTest
+cmake --build build-release --target zubbos3 zubbos_package_docs CrashRunTest CrashReporterTest \
+  CrashSignalsTest
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build-release --output-on-failure -j2 --timeout 300 \
-  -R '^(CrashRunTest|CrashReporterDeathTest|CrashSignals)\.'
+  -R '^(CrashRunTest|CrashReporterDeathTest|CrashSignals)\.|^(install_crash_report_names_functions|debian_package_is_complete)$'
 
 windows_started=$(date +%s)
 scripts/build-windows.sh build-win

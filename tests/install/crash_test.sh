@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and crashes the installed game on purpose
 # ("-crash"), headless: the installed program is stripped, yet crash.txt, in the player's
-# data folder, names the function that crashed (its symbols come from the separate debug
-# file the install puts under PREFIX/lib/debug).
+# data folder, names the function that crashed and the game's source lines (its symbols
+# and line tables come from the separate debug file the install puts under PREFIX/lib/debug).
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d)
@@ -23,12 +23,14 @@ status=0
      WAYLAND_DISPLAY= timeout --signal=KILL 60 "$prefix/games/zubbos3" -crash) \
   >"$scratch/out.txt" 2>&1 || status=$?
 report="$home/data/Zubbos 3 - Quorvian Planets (DEMO)/crash.txt"
-# Killed by SIGTRAP, as the crash it stands for.
-if [ "$status" -ne $((128 + 5)) ] || ! grep -q 'Quilo::CrashOnPurpose' "$report"; then
+# Killed by SIGTRAP, as the crash it stands for; the game's frames come with their source
+# lines, from the debug file's line tables.
+if [ "$status" -ne $((128 + 5)) ] || ! grep -q 'Quilo::CrashOnPurpose' "$report" ||
+  ! grep -qE '^ +\S*game/main\.cpp line [0-9]+' "$report"; then
   echo "exit status $status; standard output and error:"
   cat "$scratch/out.txt"
   echo "crash.txt:"
   cat "$report" || true
   exit 1
 fi
-echo "the installed game's crash report names its functions"
+echo "the installed game's crash report names its functions and source lines"

@@ -2,7 +2,7 @@
 # Builds a Debian package from the build folder and checks what Debian requires of it:
 # the game's (package_test.sh BUILD) with its program in /usr/games for a "games" package,
 # a manual page, the copyright file, the changelog, an extended description and the
-# program's symbols in its debug file; libzubbos-dev (package_test.sh
+# program's symbols and line tables in its debug file; libzubbos-dev (package_test.sh
 # BUILD dev) with the framework's architecture's files in the multiarch folder and the same
 # copyright file and changelog. Each must pass lintian without errors or warnings (when
 # lintian is installed; everything else is checked with dpkg-deb alone).
@@ -84,13 +84,15 @@ page=$(zcat "$scratch/root/usr/share/man/man6/zubbos3.6.gz" | sed 's/\\-/-/g')
 for option in $options; do
   grep -qE "^\.B[IR]? $option( |=|$)" <<<"$page" || fail "the manual page lacks $option"
 done
-# The program is stripped; its symbols come along in the debug file named by its build id.
+# The program is stripped; its symbols and line tables come along in the debug file named
+# by its build id.
 if readelf -S "$scratch/root/usr/games/zubbos3" | grep -q '\.symtab\|\.debug_'; then
   fail "the packaged program is not stripped"
 fi
 id=$(readelf -n "$scratch/root/usr/games/zubbos3" | sed -n 's/.*Build ID: //p')
 debugFile=$scratch/root/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
 [ -s "$debugFile" ] || fail "no debug file for build id $id"
+readelf -S "$debugFile" 2>/dev/null | grep -q '\.debug_line' || fail "the debug file has no line tables"
 gzip -t "$scratch/root/usr/share/doc/zubbos3/changelog.gz"
 zcat "$scratch/root/usr/share/doc/zubbos3/changelog.gz" | head -1 | grep -q '^zubbos3 (1\.0) ' ||
   fail "the changelog does not start with this version"
