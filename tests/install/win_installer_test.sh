@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The NSIS installer of a Windows build (BUILD/dist, made by scripts/build-windows.sh) as a
 # player meets it, under wine: a silent install into the given folder, the installed files
-# and shortcuts, every DLL the program loads shipped beside it,
+# and shortcuts (the desktop one too, ticked unless the player unticks it), every DLL the
+# program loads shipped beside it,
 # the installed game started from its own folder without the build's library path
 # (--version, then the kept level 1 demo replayed at full speed to the kept state log, which
 # only works when it finds its data), and a silent uninstall that removes the folder, the
-# shortcuts and its own registry entries while the player's settings and saves stay.
+# shortcuts and its own registry entries (the vendor's key with them, left empty) while the
+# player's settings and saves stay.
 #   win_installer_test.sh BUILD SOURCE_DIR FOLDER   (FOLDER: where to install, below a
 #   scratch folder; no spaces: NSIS takes /D= only unquoted and wine quotes an argument
 #   with a space, while the default folder, "Program Files\Zubbos 3", has one)
@@ -29,13 +31,16 @@ marker=InstallerTestKeepsThis
 # users': wine's user is an administrator).
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Zubbos 3 - Quorvian Planets (DEMO)"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zubbos 3'
+vendor_key='HKLM\Software\Tolbrek'
+desktop_link="$WINEPREFIX/drive_c/users/Public/Desktop/Zubbos 3 - Quorvian Planets (DEMO).lnk"
 scratch=$(mktemp -d "$build/installer-test.XXXXXX")
 # A failed run must not leave an install behind: the next installer would try to run its
 # uninstaller first, and stop when that is gone.
 cleanup() {
   "$wine" reg delete "$settings" /v "$marker" /f >/dev/null 2>&1 || true
   "$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
-  rm -rf "$scratch" "$menu"
+  "$wine" reg delete "$vendor_key" /f >/dev/null 2>&1 || true
+  rm -rf "$scratch" "$menu" "$desktop_link"
 }
 trap cleanup EXIT
 fail() {
@@ -65,6 +70,7 @@ for module in "$folder"/*.exe "$folder"/*.dll; do
 done
 
 [ -f "$menu/Zubbos 3 - Quorvian Planets (DEMO).lnk" ] || fail "no Start menu shortcut in $menu"
+[ -f "$desktop_link" ] || fail "no desktop shortcut: $(ls "${desktop_link%/*}" 2>&1)"
 has_key "$uninstall_key" || fail "no uninstall entry $uninstall_key"
 
 # Started from its folder by a player: the game's own DLLs and data, nothing of the build.
@@ -98,6 +104,8 @@ done
 [ ! -e "$folder" ] || fail "the uninstaller left: $(cd "$folder" && find . | head)"
 [ ! -e "$menu" ] || fail "the uninstaller left the Start menu folder"
 ! has_key "$uninstall_key" || fail "the uninstaller left $uninstall_key"
+[ ! -e "$desktop_link" ] || fail "the uninstaller left the desktop shortcut"
+! has_key "$vendor_key" || fail "the uninstaller left $vendor_key"
 "$wine" reg query "$settings" /v "$marker" >/dev/null 2>&1 || fail "the uninstaller removed $settings"
 [ -f "$saves/$marker.txt" ] || fail "the uninstaller removed the player's saves"
 rm -f "$saves/$marker.txt"
