@@ -15,7 +15,8 @@
 // from outside while the report is made is ignored, and a fault on another thread waits
 // for the report to end the process; neither cuts the report short. Quit signals (SIGINT,
 // SIGTERM, SIGHUP) during a report are remembered for the reporter to honour.
-// Installed once per process; never uninstalled.
+// RemoveCrashSignals gives back what the installation took, so that a library using this
+// leaves the process as it found it.
 //
 // Besides catching, this names what the report prints in a platform-neutral form: the
 // fault's name and code as Windows numbers them, the registers, the stack as code
@@ -47,7 +48,17 @@ struct CrashContext {
 using CrashReporterFunction = void (*)(const CrashContext& crash);
 using CrashAbandonFunction = void (*)();
 
+// Takes the faults over, remembering what handled them before; installed again, it only
+// changes the two functions.
 void InstallCrashSignals(CrashReporterFunction reporter, CrashAbandonFunction abandon);
+// Puts back what InstallCrashSignals found, where ours is still in place (whatever was put
+// in over ours later stays): on POSIX each signal's action and the installing thread's
+// alternate signal stack, on Windows the unhandled-exception filter, and the std::terminate
+// handler on both; it ends the Windows time-limit thread and the vectored handler too. The
+// stack guarantee a Windows thread was given stays (the system cannot lower it). Call on
+// the thread that installed them (the alternate stack is that thread's); nothing when not
+// installed.
+void RemoveCrashSignals();
 
 // The first report line's name and code for a fault, as Windows numbers its exceptions;
 // name is nullptr for a fault outside the table (reported as "Unknown exception").

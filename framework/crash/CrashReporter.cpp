@@ -343,6 +343,12 @@ void InstallCrashReporter() {
     gInstalled = true;
 }
 
+void RemoveCrashReporter() {
+    if (!gInstalled) return;
+    RemoveCrashSignals();
+    gInstalled = false;
+}
+
 bool CrashReporterInstalled() {
     return gInstalled;
 }

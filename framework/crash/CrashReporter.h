@@ -25,8 +25,17 @@ namespace Quilo {
 // Installs the fault handlers (signals, std::terminate); call once, first thing in main.
 void InstallCrashReporter();
 
-// Whether InstallCrashReporter was called: without it a crash leaves no report, and the
-// application's "-crash" option is neither offered nor taken.
+// Gives back what InstallCrashReporter took: the handlers that were there before it (on
+// POSIX each fatal signal's action and the alternate signal stack of the thread that
+// installed it, on Windows the unhandled-exception filter, everywhere the std::terminate
+// handler) are put back where ours are still in place; one put in over ours later stays.
+// From then on a crash leaves no report. Call on the thread that installed it; nothing
+// when it is not installed. It may be installed again afterwards.
+void RemoveCrashReporter();
+
+// Whether the crash reporter is installed (InstallCrashReporter called and not removed
+// since): without it a crash leaves no report, and the application's "-crash" option is
+// neither offered nor taken.
 bool CrashReporterInstalled();
 
 // Where crash.txt goes from now on: a relative folder is taken as it is now; "" (or a path

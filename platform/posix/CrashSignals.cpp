@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <exception>
 #include <fcntl.h>
+#include <iterator>
 #include <setjmp.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -64,6 +65,11 @@ int gWalkedCount = 0;
 int gInterruptedAt = -1;
 volatile std::sig_atomic_t gWalking = 0;
 sigjmp_buf gWalkEscape;
+// What InstallCrashSignals found in place, for RemoveCrashSignals to put back.
+bool gInstalled = false;
+struct sigaction gPreviousActions[std::size(kSignals)];
+stack_t gPreviousStack{};
+std::terminate_handler gPreviousTerminate = nullptr;
 
 [[noreturn]] void DieWith(int signal) {
     struct sigaction action {};
@@ -316,28 +322,55 @@ extern "C" void OnCrashSignal(int signal, siginfo_t* info, void* context) {
 void InstallCrashSignals(CrashReporterFunction reporter, CrashAbandonFunction abandon) {
     gReporter = reporter;
     gAbandon = abandon;
+    // Installed again: what was there before is still the first installation's.
+    if (gInstalled) return;
+    gInstalled = true;
     stack_t stack{};
     stack.ss_sp = gMainAltStack;
     stack.ss_size = kAltStackBytes;
-    sigaltstack(&stack, nullptr);
+    sigaltstack(&stack, &gPreviousStack);
     struct sigaction action {};
     action.sa_sigaction = OnCrashSignal;
     // Not deferred: a fault inside the reporter comes back here (and ends the process
     // cleanly) instead of killing it on the spot with a half-written file.
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
-    for (const int signal : kSignals)
-        sigaction(signal, &action, nullptr);
-    std::set_terminate(OnTerminate);
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &action, &gPreviousActions[i]);
+    gPreviousTerminate = std::set_terminate(OnTerminate);
     // Whatever the unwinder sets up on first use is no work for a signal handler: use it
     // once now (a fault before that is reported without a stack).
     _Unwind_Backtrace([](_Unwind_Context*, void*) { return _URC_END_OF_STACK; }, nullptr);
     gUnwinderReady.store(true);
     // Reserved, not used: the pages are only made when a report runs.
-    if (gReportStack) return;
     void* reportStack = mmap(nullptr, kReportStackBytes, PROT_READ | PROT_WRITE,
                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (reportStack != MAP_FAILED) gReportStack = reportStack;
+}
+
+void RemoveCrashSignals() {
+    if (!gInstalled) return;
+    gInstalled = false;
+    // Only what is still ours goes back: a handler put in after ours belongs to whoever
+    // put it there, and the one before ours was theirs to replace.
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        struct sigaction current {};
+        if (sigaction(kSignals[i], nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) &&
+            current.sa_sigaction == OnCrashSignal)
+            sigaction(kSignals[i], &gPreviousActions[i], nullptr);
+    }
+    if (std::get_terminate() == OnTerminate) std::set_terminate(gPreviousTerminate);
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == gMainAltStack &&
+        !(current.ss_flags & SS_ONSTACK)) {
+        stack_t previous = gPreviousStack;
+        previous.ss_flags &= ~SS_ONSTACK;
+        sigaltstack(&previous, nullptr);
+    }
+    if (gReportStack) munmap(gReportStack, kReportStackBytes);
+    gReportStack = nullptr;
+    gReporter = nullptr;
+    gAbandon = nullptr;
 }
 
 int CrashBacktrace(const CrashContext& crash, void** frames, int capacity) {

@@ -23,6 +23,8 @@ namespace {
 
 CrashReporterFunction gReporter = nullptr;
 std::atomic<bool> gReported{false};
+bool gInstalled = false;
+std::terminate_handler gPreviousTerminate = nullptr;
 
 // The first fault is reported once; any later one (the trap an abort() after a report
 // ends with) only ends the run.
@@ -50,7 +52,17 @@ void CopyText(char* out, size_t size, const char* text) {
 
 void InstallCrashSignals(CrashReporterFunction reporter, CrashAbandonFunction) {
     gReporter = reporter;
-    std::set_terminate(OnTerminate);
+    if (gInstalled) return;
+    gInstalled = true;
+    gPreviousTerminate = std::set_terminate(OnTerminate);
+}
+
+// The page still hands a crash back (zubbos_web_crashed); without a reporter it ends there.
+void RemoveCrashSignals() {
+    if (!gInstalled) return;
+    gInstalled = false;
+    if (std::get_terminate() == OnTerminate) std::set_terminate(gPreviousTerminate);
+    gReporter = nullptr;
 }
 
 CrashName NameCrash(const CrashContext& crash) {

@@ -32,8 +32,15 @@ CrashAbandonFunction gAbandon = nullptr;
 std::atomic<DWORD> gReporterThread{0};
 std::atomic<UINT> gExitCode{kAbortExitCode};
 DWORD gWatchdogThread = 0;
+HANDLE gWatchdog = nullptr;
+std::atomic<bool> gWatchdogEnds{false};
 HANDLE gDeadlineChanged = nullptr;
 std::atomic<ULONGLONG> gDeadline{0};
+// What InstallCrashSignals found in place, for RemoveCrashSignals to put back.
+bool gInstalled = false;
+LPTOP_LEVEL_EXCEPTION_FILTER gPreviousFilter = nullptr;
+std::terminate_handler gPreviousTerminate = nullptr;
+PVOID gVectoredHandler = nullptr;
 
 // The overflowing thread's fault, handed to the thread that reports it.
 EXCEPTION_RECORD gOverflowRecord;
@@ -72,6 +79,7 @@ DWORD WINAPI Watchdog(void*) {
         if (WaitForSingleObject(gDeadlineChanged, wait) == WAIT_TIMEOUT && deadline != 0 &&
             gDeadline.load() == deadline)
             Abandon();
+        if (gWatchdogEnds.load()) return 0;
     }
 }
 
@@ -224,18 +232,44 @@ constexpr NamedException kExceptionNames[] = {
 void InstallCrashSignals(CrashReporterFunction reporter, CrashAbandonFunction abandon) {
     gReporter = reporter;
     gAbandon = abandon;
+    // Installed again: what was there before is still the first installation's.
+    if (gInstalled) return;
+    gInstalled = true;
+    gWatchdogEnds.store(false);
     gDeadlineChanged = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (gDeadlineChanged) {
-        if (const HANDLE watchdog =
-                CreateThread(nullptr, 64 * 1024, Watchdog, nullptr,
-                             STACK_SIZE_PARAM_IS_A_RESERVATION, &gWatchdogThread))
-            CloseHandle(watchdog);
+        gWatchdog = CreateThread(nullptr, 64 * 1024, Watchdog, nullptr,
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, &gWatchdogThread);
     }
     ULONG guarantee = kGuaranteedStack;
     SetThreadStackGuarantee(&guarantee);
-    AddVectoredExceptionHandler(1, OnVectoredException);
-    SetUnhandledExceptionFilter(OnUnhandledException);
-    std::set_terminate(OnTerminate);
+    gVectoredHandler = AddVectoredExceptionHandler(1, OnVectoredException);
+    gPreviousFilter = SetUnhandledExceptionFilter(OnUnhandledException);
+    gPreviousTerminate = std::set_terminate(OnTerminate);
+}
+
+void RemoveCrashSignals() {
+    if (!gInstalled) return;
+    gInstalled = false;
+    // Only what is still ours goes back: a filter put in after ours belongs to whoever put
+    // it there (reading the filter means setting it, so theirs is set again).
+    const LPTOP_LEVEL_EXCEPTION_FILTER current = SetUnhandledExceptionFilter(gPreviousFilter);
+    if (current != OnUnhandledException) SetUnhandledExceptionFilter(current);
+    if (std::get_terminate() == OnTerminate) std::set_terminate(gPreviousTerminate);
+    if (gVectoredHandler) RemoveVectoredExceptionHandler(gVectoredHandler);
+    gVectoredHandler = nullptr;
+    if (gWatchdog) {
+        gWatchdogEnds.store(true);
+        SetEvent(gDeadlineChanged);
+        WaitForSingleObject(gWatchdog, INFINITE);
+        CloseHandle(gWatchdog);
+        gWatchdog = nullptr;
+        gWatchdogThread = 0;
+    }
+    if (gDeadlineChanged) CloseHandle(gDeadlineChanged);
+    gDeadlineChanged = nullptr;
+    gReporter = nullptr;
+    gAbandon = nullptr;
 }
 
 CrashName NameCrash(const CrashContext& crash) {

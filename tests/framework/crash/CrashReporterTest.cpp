@@ -3,7 +3,8 @@
 // where the program has line information), and ends with the signal it crashed with; also
 // when the stack has run out, an escaped exception ends it, or the fault is a call to an
 // address without code (the stack then starts at the caller, or is left out when the walk
-// itself faults). Without a folder the report is not saved anywhere else.
+// itself faults). Without a folder the report is not saved anywhere else. Removed again,
+// it leaves the process's fault handling as it found it.
 #include "framework/crash/CrashReporter.h"
 #include "../../support/ScratchFolder.h"
 #include "CrashingCode.h"
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <elf.h>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -226,6 +229,134 @@ TEST(CrashReporterDeathTest, AnEscapedOutOfMemoryIsNamedAndItsStackStartsWhereIt
     EXPECT_EQ(text.find("at address 00000000 "), std::string::npos) << text;
     EXPECT_NE(text.find("C++ exception: St9bad_alloc: std::bad_alloc"), std::string::npos) << text;
     EXPECT_TRUE(StartsWhereThrown(text)) << text;
+}
+
+// What a process does with a fault: each fatal signal's action, the alternate signal
+// stack and the std::terminate handler.
+struct FaultHandling {
+    static constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
+    struct sigaction actions[std::size(kSignals)] = {};
+    stack_t stack{};
+    std::terminate_handler terminate = nullptr;
+
+    static FaultHandling Now() {
+        FaultHandling now;
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], nullptr, &now.actions[i]);
+        sigaltstack(nullptr, &now.stack);
+        now.terminate = std::get_terminate();
+        return now;
+    }
+};
+
+// What the C library adds to the flags of every action it installs (on Linux its signal
+// return trampoline), which an action the process started with may lack: no difference.
+int FlagsTheLibraryAdds() {
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    struct sigaction kept {};
+    struct sigaction seen {};
+    sigaction(SIGUSR2, &plain, &kept);
+    sigaction(SIGUSR2, nullptr, &seen);
+    sigaction(SIGUSR2, &kept, nullptr);
+    return seen.sa_flags;
+}
+
+void ExpectSameHandling(const FaultHandling& before, const FaultHandling& after, const char* when) {
+    const int added = FlagsTheLibraryAdds();
+    for (size_t i = 0; i < std::size(FaultHandling::kSignals); ++i) {
+        const struct sigaction& was = before.actions[i];
+        const struct sigaction& is = after.actions[i];
+        const int signal = FaultHandling::kSignals[i];
+        EXPECT_EQ(reinterpret_cast<void*>(is.sa_sigaction),
+                  reinterpret_cast<void*>(was.sa_sigaction))
+            << when << ": signal " << signal;
+        EXPECT_EQ(is.sa_flags & ~added, was.sa_flags & ~added) << when << ": signal " << signal;
+        for (int masked = 1; masked < NSIG; ++masked)
+            EXPECT_EQ(sigismember(&is.sa_mask, masked), sigismember(&was.sa_mask, masked))
+                << when << ": signal " << signal << " masking " << masked;
+    }
+    EXPECT_EQ(after.stack.ss_sp, before.stack.ss_sp) << when;
+    EXPECT_EQ(after.stack.ss_size, before.stack.ss_size) << when;
+    EXPECT_EQ(after.stack.ss_flags, before.stack.ss_flags) << when;
+    EXPECT_EQ(after.terminate, before.terminate) << when;
+}
+
+void OwnTerminate() {
+    std::abort();
+}
+
+// A library must not take what it cannot give back: a program (or a test runner) with
+// fault handlers of its own gets exactly those back, also after a second round.
+TEST(CrashReporter, RemovedItPutsBackTheHandlersThatWereThereBefore) {
+    // Handlers of the program's own, unlike the defaults, so that putting back the
+    // defaults (or leaving ours) shows.
+    alignas(16) static char ownStack[64 * 1024];
+    stack_t ownAltStack{};
+    ownAltStack.ss_sp = ownStack;
+    ownAltStack.ss_size = sizeof ownStack;
+    stack_t outerStack{};
+    ASSERT_EQ(sigaltstack(&ownAltStack, &outerStack), 0);
+    struct sigaction own {};
+    own.sa_handler = +[](int) { _exit(3); };
+    own.sa_flags = SA_RESTART;
+    sigemptyset(&own.sa_mask);
+    sigaddset(&own.sa_mask, SIGUSR2);
+    struct sigaction outerTrap {};
+    ASSERT_EQ(sigaction(SIGTRAP, &own, &outerTrap), 0);
+    const std::terminate_handler outerTerminate = std::set_terminate(OwnTerminate);
+
+    const FaultHandling before = FaultHandling::Now();
+    EXPECT_FALSE(CrashReporterInstalled());
+    for (const char* round : {"first round", "second round"}) {
+        InstallCrashReporter();
+        EXPECT_TRUE(CrashReporterInstalled()) << round;
+        EXPECT_NE(std::get_terminate(), before.terminate) << round << ": not installed";
+        RemoveCrashReporter();
+        EXPECT_FALSE(CrashReporterInstalled()) << round;
+        ExpectSameHandling(before, FaultHandling::Now(), round);
+    }
+    RemoveCrashReporter(); // not installed: nothing to give back
+    ExpectSameHandling(before, FaultHandling::Now(), "removed twice");
+
+    std::set_terminate(outerTerminate);
+    sigaction(SIGTRAP, &outerTrap, nullptr);
+    sigaltstack(&outerStack, nullptr);
+}
+
+// Whatever was put in over the reporter's handler after it was installed is not the
+// reporter's to take away.
+TEST(CrashReporter, RemovingItLeavesAHandlerPutInAfterIt) {
+    struct sigaction outer {};
+    sigaction(SIGFPE, nullptr, &outer);
+    InstallCrashReporter();
+    struct sigaction later {};
+    later.sa_handler = +[](int) { _exit(4); };
+    sigemptyset(&later.sa_mask);
+    ASSERT_EQ(sigaction(SIGFPE, &later, nullptr), 0);
+    RemoveCrashReporter();
+    struct sigaction now {};
+    sigaction(SIGFPE, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, later.sa_handler);
+    sigaction(SIGFPE, &outer, nullptr);
+}
+
+TEST(CrashReporterDeathTest, RemovedAFaultGoesToTheHandlerBeforeItAndLeavesNoReport) {
+    testing::ScratchFolder folder;
+    EXPECT_EXIT(
+        {
+            KillAfter(kCrashLimit);
+            struct sigaction own {};
+            own.sa_handler = +[](int) { _exit(42); };
+            sigemptyset(&own.sa_mask);
+            sigaction(SIGTRAP, &own, nullptr);
+            InstallCrashReporter();
+            SetCrashReportFolder(folder.Root().string());
+            RemoveCrashReporter();
+            raise(SIGTRAP);
+        },
+        ::testing::ExitedWithCode(42), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.Root() / "crash.txt"));
 }
 
 } // namespace

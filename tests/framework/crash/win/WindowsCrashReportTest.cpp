@@ -1,7 +1,8 @@
 // On Windows a process that crashes leaves crash.txt naming the exception as the table
 // does, with the module and logical address, a stack that starts at the faulting function
 // and names it, the registers and the system; also when the stack has run out or an
-// escaped exception ends it. The process then ends with the exception's code.
+// escaped exception ends it. The process then ends with the exception's code. Removed
+// again, the reporter leaves the process's fault handling as it found it.
 #include "../../../support/ScratchFolder.h"
 #include "../CrashingCode.h"
 #include "framework/crash/CrashReporter.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -125,6 +127,50 @@ TEST(WindowsCrashReportDeathTest, AnEscapedOutOfMemoryIsNamedAndItsStackStartsWh
     EXPECT_EQ(text.rfind("Exception: No Memory (code 0xC0000017) at address ", 0), 0u) << text;
     EXPECT_NE(text.find("C++ exception: St9bad_alloc: std::bad_alloc"), std::string::npos) << text;
     EXPECT_TRUE(StartsWhereThrown(text)) << text;
+}
+
+LONG WINAPI OwnFilter(EXCEPTION_POINTERS*) {
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+LONG WINAPI ExitFilter(EXCEPTION_POINTERS*) {
+    ExitProcess(42);
+}
+
+void OwnTerminate() {
+    std::abort();
+}
+
+// A library must not take what it cannot give back: the program's own filter and
+// terminate handler come back, also after a second round.
+TEST(WindowsCrashReport, RemovedItPutsBackTheFilterAndTerminateHandlerThatWereThereBefore) {
+    const LPTOP_LEVEL_EXCEPTION_FILTER outerFilter = SetUnhandledExceptionFilter(OwnFilter);
+    const std::terminate_handler outerTerminate = std::set_terminate(OwnTerminate);
+    for (const char* round : {"first round", "second round"}) {
+        InstallCrashReporter();
+        EXPECT_TRUE(CrashReporterInstalled()) << round;
+        RemoveCrashReporter();
+        EXPECT_FALSE(CrashReporterInstalled()) << round;
+        // Reading the filter means setting it.
+        EXPECT_EQ(SetUnhandledExceptionFilter(OwnFilter), &OwnFilter) << round;
+        EXPECT_EQ(std::get_terminate(), &OwnTerminate) << round;
+    }
+    std::set_terminate(outerTerminate);
+    SetUnhandledExceptionFilter(outerFilter);
+}
+
+TEST(WindowsCrashReportDeathTest, RemovedAFaultGoesToTheFilterBeforeItAndLeavesNoReport) {
+    const ReportFolder folder;
+    EXPECT_EXIT(
+        {
+            SetUnhandledExceptionFilter(ExitFilter);
+            folder.InstallReporter();
+            RemoveCrashReporter();
+            volatile uintptr_t unmapped = 16;
+            CrashHere(reinterpret_cast<volatile int*>(unmapped));
+        },
+        ::testing::ExitedWithCode(42), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "crash.txt"));
 }
 
 } // namespace
