@@ -2,6 +2,8 @@
 #include "framework/app/ZurerEzaBase.h"
 #include "framework/dialogs/Dialog.h"
 
+#include <algorithm>
+
 namespace Quilo {
 
 std::unique_ptr<Dialog> ZurerEzaBase::CreateDialogObject(int id, bool modal,
@@ -34,7 +36,7 @@ Dialog* ZurerEzaBase::AttachDialog(int id, std::unique_ptr<Dialog> dialog) {
                        dialog->MeasureHeight(dialogWidth));
     }
     Dialog* shown = dialog.get();
-    dialogs_[id] = std::move(dialog);
+    dialogs_.emplace_back(id, std::move(dialog));
     widgetManager_->AddChild(shown);
     if (shown->modal) {
         widgetManager_->PushModal(shown);
@@ -44,12 +46,21 @@ Dialog* ZurerEzaBase::AttachDialog(int id, std::unique_ptr<Dialog> dialog) {
 }
 
 Dialog* ZurerEzaBase::FindDialog(int id) const {
-    const auto found = dialogs_.find(id);
+    const auto found = std::find_if(dialogs_.begin(), dialogs_.end(),
+                                    [id](const auto& entry) { return entry.first == id; });
     return found == dialogs_.end() ? nullptr : found->second.get();
 }
 
+std::vector<Dialog*> ZurerEzaBase::GetDialogs() const {
+    std::vector<Dialog*> dialogs;
+    for (const auto& [id, dialog] : dialogs_)
+        dialogs.push_back(dialog.get());
+    return dialogs;
+}
+
 bool ZurerEzaBase::CloseDialog(int id, bool removeWidget, bool deleteWidget) {
-    const auto found = dialogs_.find(id);
+    const auto found = std::find_if(dialogs_.begin(), dialogs_.end(),
+                                    [id](const auto& entry) { return entry.first == id; });
     if (found == dialogs_.end()) return false;
     Dialog* dialog = found->second.release();
     dialogs_.erase(found);

@@ -435,6 +435,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
 
     // Dialogs registered now.
     virtual int CountDialogs() const { return int(dialogs_.size()); }
+    // The registered dialogs in the order they were attached, oldest first (a dialog
+    // attached again under its id counts as new): the last is the one opened last.
+    std::vector<Dialog*> GetDialogs() const;
 
     // --- Demos ---
     // Reads demoFileName for playback; "" or the message for the player.
@@ -689,7 +692,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     std::map<std::string, std::string> strings_;
     std::deque<WindowMessage> messageQueue_;
     std::vector<std::pair<int, Widget*>> deleteLater_;
-    std::map<int, std::unique_ptr<Dialog>> dialogs_;
+    // By id, in the order they were attached; few enough to look through.
+    std::vector<std::pair<int, std::unique_ptr<Dialog>>> dialogs_;
     bool systemPopupShowing_ = false;
     std::unique_ptr<ScreenSaverLog> screenSaverLog_;
     std::unique_ptr<UrlLaunch> urlLaunch_;

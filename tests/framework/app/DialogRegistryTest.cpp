@@ -57,6 +57,22 @@ TEST(DialogRegistry, ReattachingAnIdRemovesAndDeletesTheOldDialog) {
     EXPECT_EQ(app.GetWidgetManager().GetModal(), nullptr);
 }
 
+// The list says which dialog came last (the one a game's Escape would close), whatever the
+// ids: a dialog attached again under its id is the newest.
+TEST(DialogRegistry, TheListKeepsTheOrderTheDialogsWereAttachedIn) {
+    TestApp app;
+    Dialog* five = app.ShowDialog(5, false, "", "", "", DialogButtons::Footer);
+    Dialog* one = app.ShowDialog(1, false, "", "", "", DialogButtons::Footer);
+    Dialog* three = app.ShowDialog(3, false, "", "", "", DialogButtons::Footer);
+    EXPECT_EQ(app.GetDialogs(), (std::vector<Dialog*>{five, one, three}));
+    app.CloseDialog(1);
+    EXPECT_EQ(app.GetDialogs(), (std::vector<Dialog*>{five, three}));
+    Dialog* fiveAgain = app.ShowDialog(5, false, "", "", "", DialogButtons::Footer);
+    EXPECT_EQ(app.GetDialogs(), (std::vector<Dialog*>{three, fiveAgain}));
+    EXPECT_EQ(app.FindDialog(5), fiveAgain);
+    EXPECT_EQ(app.FindDialog(1), nullptr);
+}
+
 TEST(DialogRegistry, ClosingAnUnknownIdChangesNothing) {
     TestApp app;
     Dialog* dialog = app.ShowDialog(1, true, "", "", "", DialogButtons::OkCancel);
