@@ -32,13 +32,13 @@ constexpr int kVkF8 = kVkF1 + 7;
 constexpr int kVkF10 = kVkF1 + 9;
 constexpr int kVkF11 = kVkF1 + 10;
 
+} // namespace
+
 // There is no desktop-wide "menu command" sound to play here; the terminal bell is the
 // nearest thing a developer watching the output hears.
-void PlayMenuCommandSound() {
+void ZurerEzaBase::PlayMenuCommandSound() {
     std::fputs("\a", stderr);
 }
-
-} // namespace
 
 bool ZurerEzaBase::DevKeyDown(int key) {
     const WidgetManager& widgets = *widgetManager_;

@@ -233,6 +233,7 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
             break;
         }
         if (key == 'D' && widgets.IsKeyDown(kVkControl) && widgets.IsKeyDown(kVkMenu)) {
+            PlayMenuCommandSound();
             debugKeys_ = !debugKeys_;
         }
         if (!(debugKeys_ && DevKeyDown(int(key)))) widgets.KeyPressed(int(key));

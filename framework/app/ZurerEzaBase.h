@@ -177,6 +177,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void OnNotifyMessage(uint64_t wParam, int64_t lParam);
     // Developer keys (after Ctrl+Alt+D); false when the key was not consumed.
     virtual bool DevKeyDown(int key);
+    // The short sound that acknowledges a developer command (Ctrl+Alt+D, F8, Alt+R): the
+    // terminal's bell on standard error, as there is no desktop-wide sound for it here.
+    virtual void PlayMenuCommandSound();
 
     // A game's own developer keys, given the modifiers; false when not consumed.
     virtual bool DevKeyDownExtended(int key, bool ctrl, bool alt) {

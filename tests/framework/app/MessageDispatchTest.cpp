@@ -141,12 +141,17 @@ TEST_F(MessageDispatchTest, AltEnterSwitchesModeAndClearsKeyStates) {
     EXPECT_FALSE(app.isWindowed);
 }
 
-TEST_F(MessageDispatchTest, CtrlAltDTogglesDebugKeys) {
+// Each switch is acknowledged with the menu command's sound (the terminal's bell).
+TEST_F(MessageDispatchTest, CtrlAltDTogglesDebugKeysWithTheMenuCommandSound) {
     Send(MessageType::KeyDown, kVkControl);
     Send(MessageType::SysKeyDown, kVkMenu);
-    Send(MessageType::SysKeyDown, 'D');
-    DispatchAll();
-    EXPECT_TRUE(app.DebugKeysEnabled());
+    for (const bool on : {true, false}) {
+        ::testing::internal::CaptureStderr();
+        Send(MessageType::SysKeyDown, 'D');
+        DispatchAll();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "\a") << on;
+        EXPECT_EQ(app.DebugKeysEnabled(), on);
+    }
 }
 
 TEST_F(MessageDispatchTest, LosingFocusMutesAndReleasesInput) {
