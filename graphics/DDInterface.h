@@ -96,6 +96,7 @@ class DDInterface : public NativeDisplay {
     // position over every presented frame; the screen area under it is saved and restored,
     // so the screen image never keeps it. True when the image was another one before.
     bool SetCursorImage(Image* image);
+    Image* GetCursorImage() const { return cursorImage_; }
     // Off on a tablet PC, where the pen drives the system cursor: the application then
     // shows that one and sets no image here.
     void AllowSoftwareCursor(bool allowed) { softwareCursorAllowed_ = allowed; }

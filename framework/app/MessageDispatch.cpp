@@ -89,7 +89,7 @@ int64_t ZurerEzaBase::HandleWindowMessage(const WindowMessage& message) {
         }
     }
     if (type == MessageType::Paint) {
-        if (initialized_ && running_) Present();
+        if (initialized_ && running_ && !hidden_.load()) Present();
         return 0;
     }
     if (type == MessageType::WindowPosChanged) {
@@ -168,6 +168,10 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
     const uint64_t key = message.wParam;
     if (IsPlayerInput(message.type)) inputAwaitingUpdate_ = true;
 
+    // Hidden for a crash report: what the pointer and the clock do is nobody's business.
+    if (hidden_.load() && (IsMouseMessage(message.type) || message.type == MessageType::Timer ||
+                           message.type == MessageType::ActivateApp))
+        return !messageQueue_.empty();
     if (IsMouseMessage(message.type)) {
         const int px = PointX(message.lParam);
         const int py = PointY(message.lParam);
@@ -341,12 +345,14 @@ void ZurerEzaBase::ApplyCursor() {
     if (!window_) return;
     // The software cursor only stands in for the system one over the game's picture, and
     // only where the display may draw one.
-    const bool drawingAllowed = display_ && display_->SoftwareCursorAllowed();
-    Image* drawnCursor = mouseInside_ && drawingAllowed ? cursorImage_ : nullptr;
+    const bool drawingAllowed = display_ && display_->SoftwareCursorAllowed() && customCursors_;
+    // Hidden, the pointer is the system's plain one wherever it is.
+    const bool overGame = mouseInside_ && !hidden_.load();
+    Image* drawnCursor = overGame && drawingAllowed ? cursorImage_ : nullptr;
     CursorShape shape = CursorShape::Arrow;
     if (drawnCursor) {
         shape = CursorShape::None;
-    } else if (mouseInside_ && cursorNumber_ >= 0 && cursorNumber_ <= int(CursorShape::Custom)) {
+    } else if (overGame && cursorNumber_ >= 0 && cursorNumber_ <= int(CursorShape::Custom)) {
         shape = CursorShape(cursorNumber_);
     }
     window_->SetCursor(shape);

@@ -385,7 +385,7 @@ void ZurerEzaBase::RunCursorThread() {
         // refresh rate.
         const int64_t showAtOnceAfterMs = display_->GetMillisecondsPerFrame() + 5;
         const int64_t sinceRedraw = display_->MillisecondsSinceRedraw();
-        if (sinceRedraw < 0) continue;
+        if (sinceRedraw < 0 || hidden_.load()) continue;
         if (pointerFromDemo_.load()) {
             const uint64_t packed = replayedPointer_.load();
             if (display_->MoveCursor(int32_t(packed >> 32), int32_t(uint32_t(packed))))
@@ -470,7 +470,10 @@ void ZurerEzaBase::ExitImmediately(int code) {
 }
 
 void ZurerEzaBase::HideApp() {
+    hidden_.store(true);
     if (musicInterface_) musicInterface_->SetVolume(0.0);
+    // A crash report calls this while a stopped thread may hold the display's lock: only
+    // the window is touched here; a drawn cursor is dropped by the next ApplyCursor.
     if (window_) {
         window_->SetCursor(CursorShape::Arrow);
         window_->Hide();

@@ -290,14 +290,20 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // The system cursor to show over the game: a CursorShape number (0 arrow, 1 hand,
     // 2 dragging hand, ...); widgets set it as the pointer enters them.
     void SetCursor(int number);
-    // The "CustomCursors" switch, kept in the settings.
+    // Custom cursors: whether the cursor image a game draws itself (SetCursorImage) is
+    // shown. Off (the default, and the player's choice kept as "CustomCursors" in the
+    // settings, which LoadSettings reads over a value set before it), the system's cursor for
+    // the cursor number shows instead and the image is only kept. A game that draws its own
+    // cursor turns them on; an options page may offer the switch to the player (a drawn
+    // cursor can lag behind a slow frame, the system's never does).
     void EnableCustomCursors(bool on);
+    bool CustomCursorsEnabled() const { return customCursors_; }
     // The cursor number last set.
     int GetCursor() const { return cursorNumber_; }
-    // A cursor the game draws itself: while set and the pointer is over the game, the
-    // display draws the image (borrowed: clear it before it goes) with its top-left at the
-    // pointer over every presented frame, and the system cursor is hidden there. Setting
-    // or clearing it forces the next draw. Nullptr goes back to the system cursors.
+    // A cursor the game draws itself: while set, custom cursors are enabled and the pointer
+    // is over the game, the display draws the image (borrowed: clear it before it goes) with its
+    // top-left at the pointer over every presented frame, and the system cursor is hidden there.
+    // Setting or clearing it forces the next draw. Nullptr goes back to the system cursors.
     void SetCursorImage(Image* image);
     // The image set by SetCursorImage, or null.
     Image* GetCursorImage() const { return cursorImage_; }
@@ -470,8 +476,12 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // After a crash: records a no-op (so the gap up to the crash is kept), writes the demo
     // being recorded and stops recording and playback.
     void SaveDemoAfterCrash();
-    // Before a crash report is shown: silences the sound and hides the window.
+    // Before a crash report is shown: silences the music and hides the window. From then on
+    // the application is hidden for good: pointer messages and timer ticks reach no widget,
+    // the window is not painted again, and the cursor is the system's arrow (no drawn
+    // cursor), whatever is set later; keys still arrive.
     virtual void HideApp();
+    bool IsHidden() const { return hidden_.load(); }
     // The lines about this application a crash report carries (product, version, run
     // time, command line, state), followed by GetExtraCrashInfo.
     virtual std::string GetCrashDetails() const;
@@ -779,6 +789,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool ctrlDown_ = false;
     bool altDown_ = false;
     bool customCursors_ = false;
+    // HideApp was called; read by the cursor thread.
+    std::atomic<bool> hidden_{false};
     bool settingsRead_ = false;
     bool commandLineParsed_ = false;
     bool drawing_ = false; // inside PaintScreen: presenting waits

@@ -4,6 +4,7 @@
 #include "graphics/Capability3DTest.h"
 #include "graphics/DDInterface.h"
 #include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
 #include "platform/Diagnostics.h"
 #include "platform/GpuDevice.h"
 #include "platform/SingleInstance.h"
@@ -11,6 +12,7 @@
 
 #include "../../support/FakeClockHolder.h"
 #include "../../support/ScratchFolder.h"
+#include "../RecordingWidget.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -167,6 +169,82 @@ TEST(AppWindow, EveryUpdateIsDrawnButPresentsKeepToTheRefreshRate) {
     EXPECT_LE(presents, 2 * rate + 1);
     EXPECT_GE(presents, 2 * 1000 / int(PresentPacer::PeriodMs(rate)) - 2)
         << "held frames are presented once due";
+}
+
+// The clock's ticks find the pointer gone from the game (the dummy driver's pointer is
+// never over the window) and tell the widget under it; hidden, the application no longer
+// looks, and nobody hears of it.
+TEST(AppWindow, AHiddenApplicationNoLongerFollowsThePointerOnItsTicks) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    struct PointerApp : WindowedApp {
+        void OnUpdateDone() override {
+            WindowedApp::OnUpdateDone();
+            if (updateCount == 5) {
+                // Over the widget, now.
+                HandleWindowMessage({MessageType::MouseMove, 0, PackPoint(5, 5)});
+                while (DispatchDeferredMessage()) {
+                }
+                if (hide) HideApp();
+            }
+            if (updateCount == 40) Shutdown();
+        }
+        bool hide = false;
+    };
+    for (const bool hide : {false, true}) {
+        PointerApp app;
+        app.hide = hide;
+        std::vector<std::string> log;
+        test::RecordingWidget widget("w", log, {0, 0, 320, 240});
+        app.GetWidgetManager().AddChild(&widget);
+        ::testing::internal::CaptureStderr();
+        app.Init();
+        app.Start();
+        ::testing::internal::GetCapturedStderr();
+        const bool left = std::find(log.begin(), log.end(), "w:leave") != log.end();
+        app.GetWidgetManager().RemoveChild(&widget);
+        EXPECT_EQ(left, !hide) << (hide ? "hidden" : "shown");
+        EXPECT_NE(std::find(log.begin(), log.end(), "w:enter"), log.end()) << hide;
+    }
+}
+
+// A cursor image the game draws takes the system cursor's place only while custom cursors
+// are on (the player's switch), and never once the application is hidden for a crash
+// report: the system's arrow shows then, whatever is set later.
+TEST(AppWindow, ADrawnCursorShowsOnlyWithCustomCursorsOnAndNeverWhenHidden) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowedApp app;
+    ::testing::internal::CaptureStderr();
+    app.Init();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(app.GetDisplay(), nullptr);
+    const DDInterface& display = *app.GetDisplay();
+    MemoryImage cursor;
+    cursor.Create(2, 2);
+    app.HandleWindowMessage({MessageType::MouseMove, 0, PackPoint(5, 5)});
+    while (app.DispatchDeferredMessage()) {
+    }
+    app.SetCursor(int(CursorShape::Hand));
+    app.SetCursorImage(&cursor);
+    const auto systemCursorShown = [] { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; };
+
+    EXPECT_FALSE(app.CustomCursorsEnabled()) << "off unless the game or the player says";
+    EXPECT_EQ(display.GetCursorImage(), nullptr);
+    EXPECT_TRUE(systemCursorShown());
+    app.EnableCustomCursors(true);
+    EXPECT_EQ(display.GetCursorImage(), &cursor);
+    EXPECT_FALSE(systemCursorShown());
+    app.EnableCustomCursors(false);
+    EXPECT_EQ(display.GetCursorImage(), nullptr);
+    EXPECT_TRUE(systemCursorShown());
+
+    app.EnableCustomCursors(true);
+    app.HideApp();
+    EXPECT_TRUE(systemCursorShown()) << "hidden";
+    app.SetCursorImage(&cursor);
+    app.EnableCustomCursors(true);
+    EXPECT_EQ(display.GetCursorImage(), nullptr) << "hidden for good";
+    EXPECT_TRUE(systemCursorShown()) << "hidden for good";
+    app.SetCursorImage(nullptr);
 }
 
 // The outcome is the running system's: SDL's software renderer (the dummy driver on Linux)

@@ -154,6 +154,21 @@ TEST_F(MessageDispatchTest, CtrlAltDTogglesDebugKeysWithTheMenuCommandSound) {
     }
 }
 
+// Hidden for a crash report, the application lets the pointer, the clock and activation
+// reach nothing; keys still arrive.
+TEST_F(MessageDispatchTest, AHiddenApplicationTakesNoPointerTimerOrActivationMessages) {
+    app.HideApp();
+    EXPECT_TRUE(app.IsHidden());
+    Send(MessageType::MouseMove, 0, PackPoint(1, 2));
+    Send(MessageType::LeftButtonDown, 0, PackPoint(1, 2));
+    Send(MessageType::LeftButtonUp, 0, PackPoint(1, 2));
+    Send(MessageType::Char, 'k');
+    Send(MessageType::ActivateApp, 0);
+    DispatchAll();
+    EXPECT_EQ(log, (Strings{"left:char k"}));
+    EXPECT_TRUE(app.HasFocus()) << "switching away changes nothing behind a crash report";
+}
+
 TEST_F(MessageDispatchTest, LosingFocusMutesAndReleasesInput) {
     double volume = -1.0;
     app.SetMusicInterface(std::make_unique<VolumeProbe>(volume));

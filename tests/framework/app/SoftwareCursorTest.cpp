@@ -112,6 +112,7 @@ class SoftwareCursor : public ::testing::TestWithParam<bool> {
         app.save3DChoice = false;
         ::testing::internal::CaptureStderr();
         app.Init();
+        app.EnableCustomCursors(true);
         if (GetParam()) app.ChangeDisplayMode(true, true, false);
         ::testing::internal::GetCapturedStderr();
         return app.GetDisplay() && app.GetDisplay()->IsAccelerated() == GetParam();
