@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <numeric>
 #include <utility>
@@ -92,8 +93,24 @@ void DDInterface::SetLastError(const char* step, const char* reason) {
     lastError_ = std::string(step) + ": " + reason;
 }
 
+void DDInterface::SetWindowedAspect(int width, int height) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    const bool valid = width > 0 && height > 0;
+    aspectWidth_ = valid ? width : 0;
+    aspectHeight_ = valid ? height : 0;
+}
+
+int DDInterface::WindowedAspectWidth() const {
+    if (aspectWidth_ == 0) return width_;
+    return int(std::clamp<int64_t>(int64_t(height_) * aspectWidth_ / aspectHeight_, 1, INT32_MAX));
+}
+
 void DDInterface::ComputePresentationRect(int outputWidth, int outputHeight) {
-    presentRect_ = FitCentred(width_, height_, outputWidth, outputHeight);
+    // The shape as whole pixels at the picture's height: a window made that size is
+    // filled exactly, where the ratio itself could leave a line of bar to rounding.
+    const bool reshaped = windowed_ && aspectWidth_ > 0;
+    presentRect_ =
+        FitCentred(reshaped ? WindowedAspectWidth() : width_, height_, outputWidth, outputHeight);
 }
 
 void DDInterface::FollowRefreshRate(DisplayWindow& window) {
@@ -146,8 +163,11 @@ DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
         LogSize(windowed ? "Window is           " : "Display is          ", outputWidth,
                 outputHeight);
     LogSize("Draw buffer is      ", width_, height_);
-    // The picture keeps its own aspect wherever it lands (no wider play area here).
-    const Aspect shown = ReducedAspect(presentRect_.width, presentRect_.height);
+    // The picture keeps its own aspect wherever it lands (no wider play area here), or in
+    // a window the one it was given.
+    const Aspect shown = windowed && aspectWidth_ > 0
+                             ? ReducedAspect(aspectWidth_, aspectHeight_)
+                             : ReducedAspect(presentRect_.width, presentRect_.height);
     Diagnostic("Hack aspect is                   [%2d:%2d]\n", shown.width, shown.height);
     return DisplayResult::Ok;
 }

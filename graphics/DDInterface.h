@@ -59,14 +59,25 @@ class DDInterface : public NativeDisplay {
     DDInterface(const DDInterface&) = delete;
     DDInterface& operator=(const DDInterface&) = delete;
 
-    // Holds the lock for its duration. Windowed shows the picture 1:1 in the window;
-    // full screen covers the desktop and scales the picture to fit, centred.
+    // Holds the lock for its duration. Windowed shows the picture 1:1 in the window (in
+    // the windowed aspect when one is set); full screen covers the desktop and scales the
+    // picture to fit, centred.
     DisplayResult InitDisplay(DisplayWindow& window, bool windowed);
     // Reads the window's output size and its display's refresh rate again and places the
     // picture for them. Called when the window was resized or moved or its display
     // changed (a window manager may resize the window well after a mode switch), not per
     // frame: both queries go to the window system.
     void FollowWindow();
+
+    // The shape (width:height) the picture takes in a window instead of its own, for an
+    // application that wants it stretched, say to 16:9: scaled to fit the window's output
+    // area in that shape and centred, as full screen fits it in its own. 0:0 (the
+    // default) or an equal ratio keeps its own. Takes effect with the next InitDisplay or
+    // FollowWindow; "Hack aspect is" logs the shape shown.
+    void SetWindowedAspect(int width, int height);
+    // The output width a window of the picture's height needs for that shape; the
+    // picture's own width without one.
+    int WindowedAspectWidth() const;
 
     // True after a successful InitDisplay.
     bool IsInitialised() const { return window_ != nullptr; }
@@ -147,6 +158,8 @@ class DDInterface : public NativeDisplay {
     std::vector<uint32_t> cursorSaveArea_;
     DisplayWindow* window_ = nullptr;
     bool windowed_ = true;
+    int aspectWidth_ = 0;
+    int aspectHeight_ = 0;
     // Full screen whose window had not yet grown to the desktop when the display was
     // set up: its size is logged once the window has it.
     bool displaySizePending_ = false;

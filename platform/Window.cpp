@@ -372,6 +372,11 @@ void Window::GetOutputSize(int& width, int& height) const {
     }
 }
 
+void Window::SetOutputSize(int width, int height) {
+    if (DisplayGone() || IsFullscreen() || detail::WindowSizedBySystem()) return;
+    SDL_SetWindowSize(impl_->window.get(), width, height);
+}
+
 int Window::RefreshRate() const {
     SDL_DisplayMode mode{};
     const int index = SDL_GetWindowDisplayIndex(impl_->window.get());

@@ -104,6 +104,10 @@ class Window {
     void SetPosition(int x, int y);
     // Size in pixels of the area the Present calls draw into.
     void GetOutputSize(int& width, int& height) const;
+    // Asks for an output area of width x height; a window manager may take a moment (the
+    // change arrives as a WindowPosChanged message). Nothing in full screen or where the
+    // system sizes the window.
+    void SetOutputSize(int width, int height);
     // The refresh rate in Hz of the display the window is on now; 0 when unknown.
     int RefreshRate() const;
 

@@ -314,9 +314,32 @@ void ZurerEzaBase::CreateMainWindow() {
     lastTimerTick_ = clock_.Ticks();
 }
 
+void ZurerEzaBase::ShapeWindowForAspect() {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    window_->GetOutputSize(outputWidth, outputHeight);
+    const int wanted = display_->WindowedAspectWidth();
+    // Only a window as the picture made it: one the player sized keeps its size.
+    if (outputWidth == wanted || outputWidth != width || outputHeight != height) return;
+    int x = 0;
+    int y = 0;
+    window_->GetPosition(x, y);
+    x += (outputWidth - wanted) / 2;
+    std::string error;
+    const WindowArea work = Window::DesktopWorkArea(error);
+    if (work.width > 0) {
+        x = std::max(x, work.x);
+        y = std::max(y, work.y);
+    }
+    window_->SetOutputSize(wanted, height);
+    window_->SetPosition(x, y);
+    display_->FollowWindow();
+}
+
 int ZurerEzaBase::SetupDisplay() {
     BeforeDisplayInit();
     DropAllNativeCopies();
+    display_->SetWindowedAspect(windowAspectWidth, windowAspectHeight);
     const int result = int(display_->InitDisplay(*displayWindow_, isWindowed || playingDemo));
     if (DemoRecorder* recorder = Recorder()) {
         recorder->DisplayInit(updateCount, isWindowed, display_->GetRefreshRate());
@@ -324,6 +347,7 @@ int ZurerEzaBase::SetupDisplay() {
     if (result != 0) return result;
     // The new display shows nothing yet: its first frame goes out at once.
     presentPacer_.Forget();
+    if (display_->IsWindowed()) ShapeWindowForAspect();
     FollowPresentationRect();
     AfterDisplayInit();
     return 0;

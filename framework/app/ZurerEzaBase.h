@@ -529,6 +529,12 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool isWindowed = true;        // a window rather than full screen
     int preferredX = -1;           // the window's remembered place; -1 lets the system place it
     int preferredY = -1;           // see preferredX
+    // A window shows the picture stretched to this shape (width:height, say 16:9) instead
+    // of its own, and is opened that shape at the picture's height, centred where the
+    // picture's own shape would have been; the pointer is mapped through it. 0:0 keeps
+    // the picture's own; full screen always does.
+    int windowAspectWidth = 0;
+    int windowAspectHeight = 0;
     bool forcedFullscreen = false; // full screen whatever the settings say
     bool fullscreenFailed = false; // set when full screen could not be had
     bool autoEnable3D = false; // turn acceleration on when the display test passes
@@ -680,6 +686,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     void AccumulatePendingTime(uint32_t now);
     void WriteRunStatistics(uint32_t startTick) const;
     void JoinLoadingThread();
+    // A window of the picture's own shape takes the windowed aspect's instead.
+    void ShapeWindowForAspect();
     // Changes to the "-changedir" target, or else to the first of dataFolders holding the
     // data when the working folder has none; ends the program with a message naming what
     // is missing (or every place looked in) when the data is not there.

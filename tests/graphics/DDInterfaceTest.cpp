@@ -105,6 +105,43 @@ TEST(DDInterfaceInit, FillsTheLayoutAndPlacesThePicture) {
     EXPECT_EQ(display.GetPresentationRect(), (Rect{0, 60, 1920, 960}));
 }
 
+// A window shows the picture in the shape it was given, fitted and centred in the window
+// as full screen fits the picture's own; full screen keeps the picture's own shape.
+TEST(DDInterfaceInit, AWindowShowsThePictureInTheWindowedAspect) {
+    const struct {
+        const char* what;
+        bool windowed;
+        int aspectWidth, aspectHeight;
+        Rect shown;
+        int windowWidth; // for the picture's height in that shape
+        const char* logged;
+    } cases[] = {
+        {"its own shape", true, 0, 0, {0, 0, 8, 4}, 8, "[ 2: 1]"},
+        {"a wider shape", true, 4, 1, {0, 1, 8, 2}, 16, "[ 4: 1]"},
+        {"a narrower shape", true, 1, 1, {2, 0, 4, 4}, 4, "[ 1: 1]"},
+        {"an equal ratio", true, 6, 3, {0, 0, 8, 4}, 8, "[ 2: 1]"},
+        {"a shape without width", true, 0, 3, {0, 0, 8, 4}, 8, "[ 2: 1]"},
+        {"full screen", false, 4, 1, {0, 60, 1920, 960}, 16, "[ 2: 1]"},
+    };
+    for (const auto& c : cases) {
+        FakeWindow window;
+        DDInterface display(8, 4);
+        display.SetWindowedAspect(c.aspectWidth, c.aspectHeight);
+        const DiagnosticsAsked asked;
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(display.InitDisplay(window, c.windowed), DisplayResult::Ok) << c.what;
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(display.GetPresentationRect(), c.shown) << c.what;
+        EXPECT_EQ(display.WindowedAspectWidth(), c.windowWidth) << c.what;
+        EXPECT_NE(log.find(std::string("Hack aspect is                   ") + c.logged),
+                  std::string::npos)
+            << c.what << ":\n"
+            << log;
+        display.FollowWindow();
+        EXPECT_EQ(display.GetPresentationRect(), c.shown) << c.what << ", followed";
+    }
+}
+
 TEST(DDInterfaceInit, ThePictureFollowsTheSizeTheWindowReallyHas) {
     FakeWindow window;
     window.fullWidth = 8;

@@ -171,6 +171,30 @@ TEST(AppWindow, EveryUpdateIsDrawnButPresentsKeepToTheRefreshRate) {
         << "held frames are presented once due";
 }
 
+// With a windowed aspect the window opens in that shape at the picture's height and
+// shows the picture stretched to fill it; the pointer is mapped through the stretch.
+TEST(AppWindow, AWindowedAspectShapesTheWindowAndThePicture) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowedApp app;
+    app.windowAspectWidth = 16;
+    app.windowAspectHeight = 9;
+    ::testing::internal::CaptureStderr();
+    app.Init();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(app.GetWindow(), nullptr);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    app.GetWindow()->GetOutputSize(outputWidth, outputHeight);
+    EXPECT_EQ(outputWidth, 426);
+    EXPECT_EQ(outputHeight, 240);
+    EXPECT_EQ(app.GetDisplay()->GetPresentationRect(), (Rect{0, 0, 426, 240}));
+    int x = 213;
+    int y = 120;
+    app.GetWidgetManager().MapPoint(x, y);
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(y, 120);
+}
+
 // The clock's ticks find the pointer gone from the game (the dummy driver's pointer is
 // never over the window) and tell the widget under it; hidden, the application no longer
 // looks, and nobody hears of it.
