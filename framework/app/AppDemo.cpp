@@ -12,6 +12,7 @@
 #include "framework/demo/DemoWriter.h"
 
 #include "audio/SoundManager.h"
+#include "graphics/MemoryImage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -366,13 +367,32 @@ bool ZurerEzaBase::DemoDialogOpen() const {
 }
 
 void ZurerEzaBase::OpenDemoDialog(std::unique_ptr<Dialog> dialog) {
-    AttachDialog(std::move(dialog));
+    // The game's picture is painted only by its updates in a playback, and none may run
+    // for the box's sake: what the box covers is kept to be put back when it closes.
+    if (auto* screen = dynamic_cast<MemoryImage*>(widgetManager_->GetScreenImage())) {
+        const uint32_t* pixels = screen->GetPixels();
+        demo_.pictureUnderDialog.assign(pixels, pixels + size_t(screen->GetWidth()) *
+                                                             size_t(screen->GetHeight()));
+    }
+    Dialog* shown = AttachDialog(std::move(dialog));
+    widgetManager_->SetFocus(shown);
     // The player's pointer is on the window's scale, not the demo's.
     if (display_) FollowPresentationRect();
 }
 
 void ZurerEzaBase::CloseDemoDialog(int id) {
     CloseDialog(id);
+    // A paused playback runs no update that would paint over the box: the picture it
+    // covered comes back at once.
+    auto* screen = dynamic_cast<MemoryImage*>(widgetManager_->GetScreenImage());
+    if (screen && demo_.pictureUnderDialog.size() ==
+                      size_t(screen->GetWidth()) * size_t(screen->GetHeight())) {
+        std::copy(demo_.pictureUnderDialog.begin(), demo_.pictureUnderDialog.end(),
+                  screen->GetPixels());
+        screen->MarkPixelsChanged();
+        forceDraw_ = true;
+    }
+    demo_.pictureUnderDialog.clear();
     DropUpdateBacklog();
     if (display_) FollowPresentationRect();
     // The widgets saw the player's pointer; the run goes on from the recorded one.

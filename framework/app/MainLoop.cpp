@@ -146,8 +146,9 @@ bool ZurerEzaBase::TimedStep(bool allowSleep) {
     const bool dialogHolds = DemoDialogOpen();
     if ((playingDemo && demo_.paused) || dialogHolds || held) {
         loopState_ = kStepFinished;
-        // The playback's dialog still shows while the run holds.
-        if (dialogHolds) DrawIfDirty();
+        // The playback's dialog still shows while the run holds, and the picture it
+        // covered once it is gone.
+        if (dialogHolds || forceDraw_) DrawIfDirty();
         RunDeleteLaterList();
         // Nothing will happen before a key arrives: leave the processor to others.
         if (allowSleep) clock_.Sleep(uint32_t(frameTimeMs));

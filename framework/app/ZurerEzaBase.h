@@ -643,6 +643,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
         bool paused = false;
         bool fastForwardMuted = false;
         uint32_t lastFastDrawTick = 0;
+        // The game's picture under the open playback box (its screen image's pixels).
+        std::vector<uint32_t> pictureUnderDialog;
     };
 
     // The recorder while recording and not shutting down, else nullptr.

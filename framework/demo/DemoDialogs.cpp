@@ -4,6 +4,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "graphics/Font.h"
 #include "graphics/FontText.h"
+#include "platform/VirtualKeys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -243,6 +244,14 @@ void MarkerListDialog::Clicked(int buttonId) {
         result = buttonId;
         done_(size_t(buttonId));
     }
+}
+
+void MarkerListDialog::KeyPressed(int key) {
+    if (key == kVkEscape) {
+        Clicked(kYesButton);
+        return;
+    }
+    DemoDialog::KeyPressed(key);
 }
 
 } // namespace Quilo

@@ -94,6 +94,8 @@ class MarkerListDialog : public DemoDialog {
     using Widget::Resize;
     void Clicked(int buttonId) override;
     using Dialog::Clicked;
+    // Escape is its Cancel.
+    void KeyPressed(int key) override;
 
     std::vector<std::unique_ptr<DialogButton>> rows;
 

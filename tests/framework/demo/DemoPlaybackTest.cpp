@@ -457,3 +457,116 @@ TEST(DemoDialogs, TheFrameRateReadoutShowsThePlaybackTimeLeft) {
 
 } // namespace
 } // namespace Quilo
+
+namespace Quilo {
+namespace {
+
+// The playback's boxes answer their own keys and buttons however the playback was going
+// when they opened: playing, paused or fast-forwarding. The input goes through the window
+// procedure and the loop, as the player's does.
+TEST(DemoDialogs, EveryBoxTakesItsKeysAndButtonsInEveryPlaybackState) {
+    enum class State { Playing, Paused, FastForward };
+    enum class Answer { TypeAndReturn, TypeAndOk, Escape, CancelButton };
+    const struct {
+        State state;
+        const char* name;
+    } states[] = {{State::Playing, "playing"},
+                  {State::Paused, "paused"},
+                  {State::FastForward, "fast-forward"}};
+    const struct {
+        char key;
+        Answer answer;
+        const char* name;
+    } answers[] = {
+        {'J', Answer::TypeAndReturn, "J, typed, Return"},
+        {'J', Answer::TypeAndOk, "J, typed, Ok"},
+        {'J', Answer::Escape, "J, Escape"},
+        {'J', Answer::CancelButton, "J, Cancel"},
+        {'L', Answer::Escape, "L, Escape"},
+        {'L', Answer::CancelButton, "L, Cancel"},
+    };
+    for (const auto& s : states) {
+        for (const auto& a : answers) {
+            const std::string what = std::string(s.name) + ": " + a.name;
+            DialogPlayback playback(1000, {{"boss", 12000}});
+            TestApp& app = playback.app;
+            app.FinishLoading();
+            // The game's picture, which no update may paint again while the box is open.
+            app.screen.Create(640, 480);
+            std::fill_n(app.screen.GetPixels(), 640 * 480, 0xFF204060u);
+            app.GetWidgetManager().SetScreenImage(&app.screen);
+            const std::vector<uint32_t> picture(app.screen.GetPixels(),
+                                                app.screen.GetPixels() + 640 * 480);
+            // A fast-forward shows a picture a second of the updates' time.
+            app.onUpdate = [&] { app.clock.Advance(uint32_t(app.frameTimeMs)); };
+            const auto loop = [&](int steps) {
+                for (int step = 0; step < steps; ++step) {
+                    bool updated = false;
+                    app.LoopStep(updated);
+                    app.clock.Advance(1);
+                }
+            };
+            const auto send = [&](MessageType type, uint64_t wParam = 0, int64_t lParam = 0) {
+                app.HandleWindowMessage({type, wParam, lParam});
+                loop(8);
+            };
+            const auto click = [&](const DialogButton& button) {
+                const Rect r = button.GetBounds();
+                const int64_t at = PackPoint(r.x + r.width / 2, r.y + r.height / 2);
+                send(MessageType::MouseMove, 0, at);
+                send(MessageType::LeftButtonDown, 0, at);
+                send(MessageType::LeftButtonUp, 0, at);
+            };
+            if (s.state == State::Paused) send(MessageType::Char, 'P');
+            if (s.state == State::FastForward) send(MessageType::Char, 'M');
+            send(MessageType::Char, uint64_t(a.key));
+            ASSERT_TRUE(app.DemoDialogOpen()) << what;
+            const int heldAt = app.updateCount;
+            Dialog* dialog =
+                app.FindDialog(a.key == 'J' ? kJumpToTimeDialogId : kMarkerListDialogId);
+            ASSERT_NE(dialog, nullptr) << what;
+            loop(8);
+            EXPECT_NE(
+                std::vector<uint32_t>(app.screen.GetPixels(), app.screen.GetPixels() + 640 * 480),
+                picture)
+                << what << ": the box is drawn";
+            const bool typed = a.answer == Answer::TypeAndReturn || a.answer == Answer::TypeAndOk;
+            if (typed) {
+                for (const char ch : std::string("1:30"))
+                    send(MessageType::Char, uint8_t(ch));
+                EXPECT_EQ(static_cast<JumpToTimeDialog*>(dialog)->field.Text(), "1:30") << what;
+            }
+            const int drawsBefore = app.drawCount;
+            switch (a.answer) {
+            case Answer::TypeAndReturn:
+                send(MessageType::KeyDown, kVkReturn);
+                break;
+            case Answer::Escape:
+                send(MessageType::KeyDown, kVkEscape);
+                break;
+            case Answer::TypeAndOk:
+                click(*dialog->firstButton);
+                break;
+            case Answer::CancelButton:
+                click(a.key == 'J' ? *dialog->secondButton : *dialog->firstButton);
+                break;
+            }
+            EXPECT_FALSE(app.DemoDialogOpen()) << what;
+            loop(8);
+            EXPECT_GT(app.drawCount, drawsBefore) << what << ": the screen is shown again";
+            EXPECT_EQ(
+                std::vector<uint32_t>(app.screen.GetPixels(), app.screen.GetPixels() + 640 * 480),
+                picture)
+                << what << ": the box has left the picture";
+            EXPECT_EQ(app.DemoPaused(), s.state == State::Paused) << what;
+            if (typed) {
+                EXPECT_EQ(app.DemoJumpTarget(), 20000 - 9100) << what;
+            } else if (s.state != State::FastForward) {
+                EXPECT_LE(app.DemoJumpTarget(), heldAt) << what;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Quilo
