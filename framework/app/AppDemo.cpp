@@ -402,18 +402,18 @@ void ZurerEzaBase::CloseDemoDialog(int id) {
 void ZurerEzaBase::ShowJumpToTimeDialog() {
     // Nothing to jump in once the demo has run out and the game goes on live.
     if (DemoDialogOpen() || !ReplayingInput()) return;
-    // Read and kept directly in the store: the time belongs to whoever watches the demo,
-    // not to the recorded run.
-    std::string text = settings_.ReadString("DemoJumpTime").value_or("");
+    // The time belongs to whoever watches the demo, not to the recorded run: read from the
+    // store, never the demo. A playback writes nothing, so the time typed is kept for this
+    // run only.
+    std::string text =
+        demo_.jumpTime ? *demo_.jumpTime : settings_.ReadString("DemoJumpTime").value_or("");
     text.resize(std::min(text.size(), kJumpTimeStoredLimit));
     auto dialog = std::make_unique<JumpToTimeDialog>(text, [this](bool ok) {
         auto* shown = static_cast<JumpToTimeDialog*>(FindDialog(kJumpToTimeDialogId));
         if (ok && shown) {
-            const std::string typed = shown->field.Text();
-            settings_.WriteString("DemoJumpTime", typed);
-            if (settings_.HasFile() && !settings_.Flush())
-                std::fprintf(stderr, "%s: cannot save the jump time\n", title.c_str());
-            demo_.jumpTarget = JumpTargetForTime(demo_.length, ParseJumpTime(typed), frameTimeMs);
+            demo_.jumpTime = shown->field.Text();
+            demo_.jumpTarget =
+                JumpTargetForTime(demo_.length, ParseJumpTime(*demo_.jumpTime), frameTimeMs);
         }
         CloseDemoDialog(kJumpToTimeDialogId);
     });

@@ -643,6 +643,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
         bool paused = false;
         bool fastForwardMuted = false;
         uint32_t lastFastDrawTick = 0;
+        // The last time typed into "Jump To Time" in this run.
+        std::optional<std::string> jumpTime;
         // The game's picture under the open playback box (its screen image's pixels).
         std::vector<uint32_t> pictureUnderDialog;
     };

@@ -332,7 +332,7 @@ TEST(DemoDialogs, JumpToTimeTakesTheTypedTimeAndHoldsThePlaybackWhileOpen) {
     EXPECT_EQ(dialog->field.Text(), "1:30");
     playback.Send(MessageType::KeyDown, kVkReturn);
     EXPECT_FALSE(app.DemoDialogOpen());
-    EXPECT_EQ(app.Settings().ReadString("DemoJumpTime"), "1:30");
+    EXPECT_EQ(app.Settings().ReadString("DemoJumpTime"), "0:10"); // kept for this run only
     EXPECT_EQ(app.DemoJumpTarget(), 20000 - 9100);
     app.TimedStep(true);
     EXPECT_EQ(app.updateCount, 20000 - 9100); // 91 seconds before the end
@@ -346,8 +346,46 @@ TEST(DemoDialogs, JumpToTimeTakesTheTypedTimeAndHoldsThePlaybackWhileOpen) {
     const Rect cancel = dialog->secondButton->GetBounds();
     playback.ClickAt(cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
     EXPECT_FALSE(app.DemoDialogOpen());
-    EXPECT_EQ(app.Settings().ReadString("DemoJumpTime"), "1:30");
     EXPECT_EQ(app.DemoJumpTarget(), 20000 - 9100);
+}
+
+// The player's settings file comes out of a playback byte for byte as it went in, however
+// the playback's own boxes were used and however the run ends.
+TEST(DemoDialogs, APlaybackLeavesTheSettingsFileAsItWas) {
+    DialogPlayback playback(1000);
+    TestApp& app = playback.app;
+    const std::string path = (playback.folder.Root() / "settings.ini").string();
+    const std::string before = "DemoJumpTime=s:0:10\nMusicVolume=i:40\n";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs(before.c_str(), file);
+        std::fclose(file);
+    }
+    app.registryKey = "Test\\Demo";
+    app.SetSettingsStore(SettingsStore(path));
+    app.LoadSettings();
+    // The display test's cache ("Test3D") is this machine's: kept in memory only.
+    app.Note3DDrawingFailure("the device was lost");
+
+    playback.Send(MessageType::Char, 'J');
+    playback.Type("1:30");
+    playback.Send(MessageType::KeyDown, kVkReturn);
+    EXPECT_EQ(app.DemoJumpTarget(), 20000 - 9100);
+    // The next box offers the time typed last.
+    playback.Send(MessageType::Char, 'J');
+    auto* dialog = static_cast<JumpToTimeDialog*>(app.FindDialog(kJumpToTimeDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->field.Text(), "1:30");
+    playback.Send(MessageType::KeyDown, kVkEscape);
+    app.Shutdown();
+
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::string after(256, '\0');
+    after.resize(std::fread(after.data(), 1, after.size(), file));
+    std::fclose(file);
+    EXPECT_EQ(after, before);
 }
 
 TEST(DemoDialogs, MarkerListJumpsToTheChosenMarkerAhead) {
