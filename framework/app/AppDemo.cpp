@@ -10,6 +10,7 @@
 #include "framework/demo/DemoPlayer.h"
 #include "framework/demo/DemoRecorder.h"
 #include "framework/demo/DemoWriter.h"
+#include "framework/demo/PlaybackNote.h"
 
 #include "audio/SoundManager.h"
 #include "graphics/MemoryImage.h"
@@ -25,6 +26,21 @@ namespace {
 constexpr size_t kJumpTimeStoredLimit = 1000;
 // More markers than this do not fit the screen; the nearest ones are listed.
 constexpr size_t kMaxListedMarkers = 16;
+// How long the note that a recording ran out stays over the picture.
+constexpr uint32_t kHandOverNoteMs = 6000;
+
+// A run's time at an update as m:ss (h:mm:ss from an hour on).
+std::string RunTime(int updates, int frameTimeMs) {
+    const int64_t seconds = int64_t(std::max(updates, 0)) * std::max(frameTimeMs, 1) / 1000;
+    char text[48];
+    if (seconds >= 3600) {
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", int(seconds / 3600),
+                      int(seconds / 60 % 60), int(seconds % 60));
+    } else {
+        std::snprintf(text, sizeof text, "%d:%02d", int(seconds / 60), int(seconds % 60));
+    }
+    return text;
+}
 
 } // namespace
 
@@ -216,6 +232,56 @@ void ZurerEzaBase::ReplayDueDemoCommands() {
 
 bool ZurerEzaBase::DemoCommandDue() {
     return ReplayingInput() && demo_.player->NextDue() == updateCount;
+}
+
+void ZurerEzaBase::HandOverWhereTheRecordingRunsOut() {
+    // The recorded run went on quietly up to its last update after its last command: that
+    // stretch is still the recording's. A closed recording shuts down at its last update.
+    if (!demo_.player || demo_.handedOver || shuttingDown_ || ReplayingInput() ||
+        updateCount < demo_.length) {
+        return;
+    }
+    demo_.handedOver = true;
+    const std::string at = RunTime(updateCount, frameTimeMs);
+    if (demo_.endWithTheRecording) {
+        std::fprintf(stderr,
+                     "%s: the recording was cut short: it ends at %s without its end; "
+                     "nothing is left to play\n",
+                     title.c_str(), at.c_str());
+        Shutdown();
+        return;
+    }
+    std::fprintf(stderr,
+                 "%s: the recording was cut short: it ends at %s without its end; the game "
+                 "goes on at normal speed and is yours\n",
+                 title.c_str(), at.c_str());
+    // Nothing is left to hurry towards or to wait for.
+    updateMultiplier = 1.0;
+    demo_.runToEnd = false;
+    demo_.stepToNext = false;
+    demo_.paused = false;
+    demo_.jumpTarget = std::min(demo_.jumpTarget, updateCount);
+    DropUpdateBacklog();
+    // The pointer is the player's from here.
+    if (display_) FollowPresentationRect();
+    demo_.note =
+        std::make_unique<PlaybackNote>("The recording ends here (at " + at + "): the game is yours",
+                                       clock_.Ticks() + kHandOverNoteMs);
+}
+
+void ZurerEzaBase::DrawPlaybackNote() {
+    if (!demo_.note) return;
+    if (demo_.note->Over(clock_.Ticks())) {
+        demo_.note.reset();
+        // The game paints its whole picture again, without the note.
+        widgetManager_->InvalidateAll();
+        return;
+    }
+    if (Image* screen = widgetManager_->GetScreenImage()) demo_.note->DrawOnto(*screen, width);
+}
+
+std::string ZurerEzaBase::PlaybackNoteText() const {
+    return demo_.note ? demo_.note->Text() : "";
 }
 
 void ZurerEzaBase::PerformDemoCommand(const DemoCommand& command) {

@@ -268,8 +268,10 @@ void ZurerEzaBase::ApplyCommandLineOption(const std::string& name, const std::st
         playingDemo = true;
         recordingDemo = false;
     } else if (name == "--fast-forward") {
-        // Ours: a playback that runs to its end at once, as the M key makes it.
+        // Ours: a playback that runs to its end at once, as the M key makes it, and ends
+        // the program there (a recording cut short has no end of its own).
         demo_.runToEnd = true;
+        demo_.endWithTheRecording = true;
     } else if (name == "-screensaver") {
         screenSaverMode = true;
     } else if (name == "--diagnostics") {
@@ -310,7 +312,8 @@ std::string ZurerEzaBase::CommandLineHelp() const {
             "                       a relative PATH is taken inside that folder)\n"
             "  -recnum=N            record into the next numbered demo file, keeping N (5)\n"
             "  -playnum=N           play the N-th newest numbered demo file (1)\n"
-            "  --fast-forward       with -play: run to the end at full speed, muted (as M)\n"
+            "  --fast-forward       with -play: run to the end at full speed, muted (as M),\n"
+            "                       and end there\n"
             "  -screensaver         run as a screensaver\n"
             "  -changedir=PATH      change to PATH before reading the game data\n"
             "  --diagnostics        print how the run went on standard error (display\n"

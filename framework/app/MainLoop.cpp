@@ -245,6 +245,10 @@ bool ZurerEzaBase::TryUpdate() {
         RecordDemoEvent(DemoCommandId::LoadingFinished);
     }
     if (DemoCommandDue()) return false;
+    if (playingDemo) {
+        HandOverWhereTheRecordingRunsOut();
+        if (shuttingDown_) return false;
+    }
     UpdateOnce();
     return true;
 }
@@ -306,6 +310,7 @@ bool ZurerEzaBase::DrawIfDirty() {
 
     if (fpsDisplay_ && widgetManager_->GetScreenImage())
         fpsDisplay_->DrawOnto(*widgetManager_->GetScreenImage(), width, height);
+    if (playingDemo) DrawPlaybackNote();
 
     if (waitForVSync && softVSync && isWindowed && window_) now = WaitForRefresh(now);
     lastDrawTick_ = now;

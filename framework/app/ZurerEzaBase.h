@@ -40,6 +40,7 @@ class CloseSignals;
 class DemoPlayer;
 class DemoRecorder;
 class DemoWriter;
+class PlaybackNote;
 struct DemoCommand;
 struct DemoMarker;
 enum class DemoCommandId : uint8_t;
@@ -493,6 +494,11 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool DemoPaused() const { return demo_.paused; }
     // The playback time still to come, "hh:mm:ss".
     std::string DemoTimeLeftText() const;
+    // True once a recording cut short (by a crash or a kill) has run out in its playback
+    // and the game went on as the player's.
+    bool DemoHandedOver() const { return demo_.handedOver; }
+    // The note the playback shows over the picture now; "" when none.
+    std::string PlaybackNoteText() const;
     // The tick count taken at start-up; a playback takes the recording's.
     uint32_t LoadTick() const { return loadTick_; }
 
@@ -643,6 +649,12 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
         bool paused = false;
         bool fastForwardMuted = false;
         uint32_t lastFastDrawTick = 0;
+        // "--fast-forward": the program ends where the recording does.
+        bool endWithTheRecording = false;
+        // The recording ran out without its end and the game went on live.
+        bool handedOver = false;
+        // What the playback tells its watcher over the picture, while it shows.
+        std::unique_ptr<PlaybackNote> note;
         // The last time typed into "Jump To Time" in this run.
         std::optional<std::string> jumpTime;
         // The game's picture under the open playback box (its screen image's pixels).
@@ -661,6 +673,13 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     void RecordDemoEvent(DemoCommandId id);
     void ReplayDueDemoCommands();
     bool DemoCommandDue();
+    // Where a recording without its end runs out (its commands done, its last update
+    // reached, no shut-down recorded): says so and hands the game to the player, or ends
+    // the program for "--fast-forward". A closed recording shuts down at that update
+    // instead and never gets here.
+    void HandOverWhereTheRecordingRunsOut();
+    // Draws the playback's note over the frame while it lasts.
+    void DrawPlaybackNote();
     void PerformDemoCommand(const DemoCommand& command);
     void ReplayDisplayInit();
     void OpenDemoDialog(std::unique_ptr<Dialog> dialog);

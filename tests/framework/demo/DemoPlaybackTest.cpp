@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -100,6 +101,98 @@ TEST(DemoPlayback, RepeatsTheRecordedRunUpdateForUpdate) {
     EXPECT_EQ(p.app.updateCount, recordedUpdates);
     EXPECT_EQ(p.log, recordedLog);
     EXPECT_NE(std::find(recordedLog.begin(), recordedLog.end(), "w:char a"), recordedLog.end());
+}
+
+// A recording that a crash or a kill cut short plays to where its commands and its last
+// update run out; there it says so once, hands the game to the player at normal speed, or
+// with --fast-forward ends the program. A closed recording, whether the window was closed
+// or the game quit by itself after the last input, ends as it did.
+TEST(DemoPlayback, ARecordingCutShortHandsTheGameOverWhereItRunsOut) {
+    testing::ScratchFolder folder;
+    const auto record = [&](const std::string& file, bool gameQuits) {
+        DemoRun recording(file);
+        recording.app.recordingDemo = true;
+        recording.app.StartDemoRecording();
+        auto& r = recording;
+        r.script[3] = [&] { r.Send(MessageType::MouseMove, 0, PackPoint(2, 3)); };
+        r.script[30] = [&] {
+            r.Send(MessageType::KeyDown, 'A');
+            r.Send(MessageType::Char, 'a');
+        };
+        // The file as a kill at update 40 leaves it.
+        r.script[40] = [&] {
+            std::filesystem::copy_file(file + ".recording", "cut.dmo",
+                                       std::filesystem::copy_options::overwrite_existing);
+        };
+        r.script[75] = [&] {
+            if (gameQuits)
+                r.app.Shutdown();
+            else
+                r.Send(MessageType::Close);
+        };
+        r.app.Start();
+        EXPECT_TRUE(r.app.SaveDemo());
+        return r.log;
+    };
+    const std::vector<std::string> closedLog = record("closed.dmo", false);
+    const std::vector<std::string> quitLog = record("quit.dmo", true);
+
+    const struct {
+        const char* file;
+        bool fastForward;
+        const std::vector<std::string>& recorded;
+        bool cut;
+    } cases[] = {
+        {"cut.dmo", false, closedLog, true},     {"cut.dmo", true, closedLog, true},
+        {"closed.dmo", false, closedLog, false}, {"closed.dmo", true, closedLog, false},
+        {"quit.dmo", false, quitLog, false},     {"quit.dmo", true, quitLog, false},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.file) + (c.fastForward ? " --fast-forward" : "");
+        DemoRun playback(c.file);
+        TestApp& app = playback.app;
+        app.playingDemo = true;
+        if (c.fastForward) app.ApplyCommandLineOption("--fast-forward", "");
+        ASSERT_EQ(app.LoadDemo(), "") << what;
+        const int length = app.DemoLength();
+        // The watcher sped the playback up; once the game is the player's, it takes the
+        // player's keys, and the player ends the run.
+        app.updateMultiplier = 2.0;
+        auto& p = playback;
+        p.script[length + 5] = [&] { p.Send(MessageType::KeyDown, 'Q'); };
+        p.script[length + 20] = [&] { app.Shutdown(); };
+        // The game's own quit comes again where it came in the recording.
+        if (&c.recorded == &quitLog) p.script[75] = [&] { app.Shutdown(); };
+        ::testing::internal::CaptureStderr();
+        app.Start();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(app.ExitStatus(), 0) << what;
+        EXPECT_EQ(app.DemoHandedOver(), c.cut) << what;
+        const auto saidCut = said.find("cut short");
+        EXPECT_EQ(saidCut != std::string::npos, c.cut) << what << ": " << said;
+        if (c.cut) {
+            EXPECT_EQ(said.find("cut short", saidCut + 1), std::string::npos) << "once: " << said;
+        }
+        // Update for update the recording's run, up to where the recording ends.
+        const auto upTo =
+            std::find(p.log.begin(), p.log.end(), "update " + std::to_string(length + 1));
+        EXPECT_TRUE(std::equal(p.log.begin(), upTo, c.recorded.begin(),
+                               c.recorded.begin() + (upTo - p.log.begin())))
+            << what;
+        const bool playerKeyTaken =
+            std::find(p.log.begin(), p.log.end(), "w:keydown 81") != p.log.end();
+        if (!c.cut) {
+            EXPECT_EQ(p.log, c.recorded) << what;
+        } else if (c.fastForward) {
+            EXPECT_EQ(app.updateCount, length) << what << ": nothing is left to play";
+        } else {
+            EXPECT_EQ(app.updateCount, length + 20) << what;
+            EXPECT_TRUE(playerKeyTaken) << what;
+            EXPECT_EQ(app.updateMultiplier, 1.0) << what;
+            EXPECT_NE(app.PlaybackNoteText().find("The recording ends here"), std::string::npos)
+                << what;
+        }
+    }
 }
 
 } // namespace
