@@ -55,11 +55,15 @@ std::string ZurerEzaBase::StartDemoRecording() {
     demo_.recorder = std::make_unique<DemoRecorder>();
     demo_.writer = std::make_unique<DemoWriter>();
     demo_.saved = false;
+    return demo_.writer->Open(demoFileName, RecordingHeader());
+}
+
+DemoFile ZurerEzaBase::RecordingHeader() const {
     DemoFile header;
     header.loadTick = loadTick_;
     header.version = productVersion;
     header.markers = demo_.markers;
-    return demo_.writer->Open(demoFileName, header);
+    return header;
 }
 
 void ZurerEzaBase::WriteDemoSoFar() {
@@ -72,6 +76,21 @@ void ZurerEzaBase::WriteDemoSoFar() {
                      "written at the end\n",
                      title.c_str(), demo_.writer->UnfinishedPath().c_str(), error.c_str());
     }
+}
+
+bool ZurerEzaBase::AddDemoMarker(const std::string& name) {
+    if (!Recorder()) return false;
+    const std::string markerName = name.empty()
+                                       ? "Marker " + std::to_string(demo_.markers.size() + 1) +
+                                             " at " + RunTime(updateCount, frameTimeMs)
+                                       : name;
+    demo_.markers.push_back({markerName, updateCount});
+    if (demo_.writer) demo_.writer->ReplaceHeader(RecordingHeader());
+    return true;
+}
+
+const std::vector<DemoMarker>& ZurerEzaBase::DemoMarkers() const {
+    return demo_.markers;
 }
 
 DemoRecorder* ZurerEzaBase::Recorder() {

@@ -97,6 +97,12 @@ int64_t ZurerEzaBase::HandleWindowMessage(const WindowMessage& message) {
         return 0;
     }
     if (!QueuedType(type)) return 0;
+    // A marker is no input of the run: its key reaches neither the game nor the recording.
+    if (recordingDemo && message.wParam == uint64_t(kDemoMarkerKey) &&
+        (type == MessageType::KeyDown || type == MessageType::KeyUp)) {
+        if (type == MessageType::KeyDown) AddDemoMarker();
+        return 0;
+    }
 
     if (type == MessageType::KeyDown || type == MessageType::SysKeyDown) {
         if (message.wParam == uint64_t(kVkControl)) ctrlDown_ = true;

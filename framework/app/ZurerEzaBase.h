@@ -22,6 +22,7 @@
 #include "graphics/FontHost.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/VirtualKeys.h"
 #include "platform/WindowMessage.h"
 
 #include <atomic>
@@ -42,6 +43,7 @@ class DemoRecorder;
 class DemoWriter;
 class PlaybackNote;
 struct DemoCommand;
+struct DemoFile;
 struct DemoMarker;
 enum class DemoCommandId : uint8_t;
 class SingleInstance;
@@ -462,6 +464,16 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     static constexpr int kExitDemoNotSaved = 1;
     // A loaded playback's length in updates.
     int DemoLength() const { return demo_.length; }
+    // While recording: a marker at this update, saved in the demo's marker block, which
+    // the playback's "Marker List" offers to jump to. Named `name`, or "Marker N at m:ss"
+    // when empty (N counting from 1, the time the recording's). It is no input of the run:
+    // the recorded play stays the same. False when not recording.
+    bool AddDemoMarker(const std::string& name = {});
+    // The key that drops a marker while recording (F9): it reaches neither the game nor
+    // the recording.
+    static constexpr int kDemoMarkerKey = kVkF1 + 8;
+    // The markers of the demo being recorded or played.
+    const std::vector<DemoMarker>& DemoMarkers() const;
     // The playback keys: + - = (speed), P (pause), N (one update), M (run to the end),
     // 0 and 4-9 (jump to the end or 120, 90, 60, 30, 10, 5 seconds before it), J and L
     // (the dialogs below), S (silence).
@@ -661,6 +673,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
         std::vector<uint32_t> pictureUnderDialog;
     };
 
+    // The demo file's header for this run's recording (load tick, version, markers).
+    DemoFile RecordingHeader() const;
     // The recorder while recording and not shutting down, else nullptr.
     DemoRecorder* Recorder();
     // After each update of a recording: what it recorded goes to its file.

@@ -26,6 +26,21 @@ std::string DemoWriter::Open(const std::string& path, const DemoFile& demo) {
     return {};
 }
 
+void DemoWriter::ReplaceHeader(const DemoFile& demo) {
+    header_ = SerializeDemoHeader(demo);
+    headerChanged_ = true;
+}
+
+bool DemoWriter::Restart() {
+    if (!file_.Rewind() || !file_.Append(header_) || !file_.Append(LengthBytes(0))) return false;
+    streamBytesWritten_ = 0;
+    wholeBytesWritten_ = 0;
+    lengthWritten_ = 0;
+    broken_ = false;
+    headerChanged_ = false;
+    return true;
+}
+
 std::string DemoWriter::Failed() {
     broken_ = true;
     return file_.Error();
@@ -58,6 +73,8 @@ bool DemoWriter::WriteStream(const Buffer& stream) {
 
 std::string DemoWriter::Append(const Buffer& stream, int demoLength) {
     if (broken_ || !file_.IsOpen()) return {};
+    // A header of another size moves everything after it.
+    if (headerChanged_ && !Restart()) return Failed();
     // The length after the commands, so that it never claims commands the file lacks.
     if (!WriteStream(stream) || !WriteLength(demoLength)) return Failed();
     return {};
@@ -65,16 +82,9 @@ std::string DemoWriter::Append(const Buffer& stream, int demoLength) {
 
 std::string DemoWriter::Finish(const Buffer& stream, int demoLength) {
     if (!file_.IsOpen()) return file_.Error().empty() ? "the file is not open" : file_.Error();
-    if (broken_) {
-        // The disk refused a write on the way: what the file holds is unknown, so it is
-        // written again from the start.
-        if (!file_.Rewind() || !file_.Append(header_) || !file_.Append(LengthBytes(0)))
-            return file_.Error();
-        streamBytesWritten_ = 0;
-        wholeBytesWritten_ = 0;
-        lengthWritten_ = 0;
-        broken_ = false;
-    }
+    // The disk refused a write on the way (what the file holds is unknown) or the header
+    // changed since: the file is written again from the start.
+    if ((broken_ || headerChanged_) && !Restart()) return file_.Error();
     if (!WriteStream(stream) || !WriteLength(demoLength) || !file_.Finish()) return file_.Error();
     return {};
 }

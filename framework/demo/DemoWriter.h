@@ -29,6 +29,9 @@ class DemoWriter {
     std::string Append(const Buffer& stream, int demoLength);
     // Writes the rest and the final length and puts the file in place. "" or why not.
     std::string Finish(const Buffer& stream, int demoLength);
+    // The header changed (a marker was added): the file is written again from its start
+    // with the next Append or Finish.
+    void ReplaceHeader(const DemoFile& demo);
     // Gives the recording up: its unfinished file is deleted.
     void Abandon() { file_.Discard(); }
 
@@ -37,6 +40,8 @@ class DemoWriter {
 
   private:
     bool WriteStream(const Buffer& stream);
+    // Empties the file and writes the header and a length of 0 again.
+    bool Restart();
     bool WriteLength(int demoLength);
     std::string Failed();
 
@@ -48,6 +53,8 @@ class DemoWriter {
     size_t wholeBytesWritten_ = 0;
     int lengthWritten_ = -1;
     bool broken_ = false;
+    // The header in the file is not header_.
+    bool headerChanged_ = false;
 };
 
 } // namespace Quilo

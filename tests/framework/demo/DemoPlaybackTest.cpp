@@ -6,6 +6,7 @@
 #include "../TestApp.h"
 #include "framework/demo/DemoDialogs.h"
 #include "framework/demo/DemoFile.h"
+#include "framework/demo/DemoPlayer.h"
 #include "framework/demo/DemoRecorder.h"
 #include "framework/devtools/FpsDisplay.h"
 #include "graphics/Font.h"
@@ -193,6 +194,77 @@ TEST(DemoPlayback, ARecordingCutShortHandsTheGameOverWhereItRunsOut) {
                 << what;
         }
     }
+}
+
+// While recording, F9 and AddDemoMarker drop markers into the demo's marker block, named
+// by their time unless given a name, and kept in a recording killed on the way; the run
+// itself records exactly as it would without them.
+TEST(DemoPlayback, MarkersDroppedWhileRecordingAreSavedAndChangeNothingElse) {
+    testing::ScratchFolder folder;
+    const auto record = [&](const std::string& file, bool withMarkers) {
+        DemoRun recording(file);
+        recording.app.recordingDemo = true;
+        recording.app.StartDemoRecording();
+        auto& r = recording;
+        r.script[30] = [&] { r.Send(MessageType::KeyDown, 'A'); };
+        r.script[6100] = [&] {
+            if (!withMarkers) return;
+            r.Send(MessageType::KeyDown, ZurerEzaBase::kDemoMarkerKey);
+            r.Send(MessageType::KeyUp, ZurerEzaBase::kDemoMarkerKey);
+        };
+        r.script[6200] = [&] {
+            if (withMarkers) {
+                EXPECT_TRUE(r.app.AddDemoMarker());
+            }
+        };
+        r.script[6250] = [&] {
+            if (withMarkers) std::filesystem::copy_file(file + ".recording", "killed.dmo");
+        };
+        r.script[6300] = [&] {
+            if (withMarkers) {
+                EXPECT_TRUE(r.app.AddDemoMarker("boss"));
+            }
+            r.Send(MessageType::KeyUp, 'A');
+        };
+        r.script[6400] = [&] { r.Send(MessageType::Close); };
+        r.app.Start();
+        EXPECT_TRUE(r.app.SaveDemo());
+        EXPECT_FALSE(r.app.AddDemoMarker()) << "only while recording";
+        return r.log;
+    };
+    const std::vector<std::string> plainLog = record("plain.dmo", false);
+    const std::vector<std::string> markedLog = record("marked.dmo", true);
+    EXPECT_EQ(markedLog, plainLog) << "the game saw no marker";
+
+    DemoFile plain;
+    DemoFile marked;
+    DemoFile killed;
+    ASSERT_EQ(LoadDemoFile("plain.dmo", "", plain), "");
+    ASSERT_EQ(LoadDemoFile("marked.dmo", "", marked), "");
+    ASSERT_EQ(LoadDemoFile("killed.dmo", "", killed), "");
+    const std::vector<DemoMarker> markers = {
+        {"Marker 1 at 1:01", 6100}, {"Marker 2 at 1:02", 6200}, {"boss", 6300}};
+    EXPECT_EQ(marked.markers, markers);
+    EXPECT_EQ(killed.markers, std::vector<DemoMarker>(markers.begin(), markers.begin() + 2));
+    EXPECT_TRUE(plain.markers.empty());
+    EXPECT_EQ(marked.demoLength, plain.demoLength);
+    // The same commands; the loading thread's end (and so the no-ops bridging to it) comes
+    // when it comes.
+    const auto inputs = [](const Buffer& stream) {
+        std::vector<std::string> listed;
+        DemoPlayer player(stream);
+        while (const auto command = player.Take()) {
+            if (command->Is(false, DemoCommandId::LoadingFinished) ||
+                command->Is(false, DemoCommandId::NoOp))
+                continue;
+            listed.push_back(std::to_string(command->updateCount) + " " +
+                             std::to_string(int(command->id)) + " " +
+                             std::to_string(command->first));
+        }
+        return listed;
+    };
+    EXPECT_EQ(inputs(marked.commands), inputs(plain.commands));
+    EXPECT_FALSE(inputs(plain.commands).empty());
 }
 
 } // namespace
