@@ -1,10 +1,8 @@
-// One full play frame into the 1024 x 768 screen image, drawn three ways: with our
-// software Graphics, with pixman (pixman_image_composite32, OVER) and with SDL2 surfaces
-// (SDL_BlitSurface with blending). The scene: a palettised opaque background, 576 cels
-// of a palettised 32 x 32 sprite sheet with alpha, 20 more sprite cels, a 290 x 768 side
-// panel with alpha and ten short strings.
+// One full play frame into the 1024 x 768 screen image (bench/FrameScene.h), drawn three
+// ways: with our software Graphics, with pixman (pixman_image_composite32, OVER) and with
+// SDL2 surfaces (SDL_BlitSurface with blending).
 //
-// How the ratio is taken: the three take turns in rounds (Interleaved below), so that a
+// How the ratio is taken: the three take turns in rounds (Interleaved), so that a
 // noisy neighbour on this shared machine slows all of them alike, and each one's frame
 // time is the 10th percentile of its timed frames: the cost of the frame when nothing
 // else got in its way, but not one lucky frame. The same is done for each kind of drawing
@@ -13,10 +11,7 @@
 // draws (it must be equal) and with the peers' (pixman rounds on premultiplied pixels,
 // so it may differ by a few levels per channel, no more), and the exit status is 1 when
 // they disagree.
-#include "graphics/DDImage.h"
-#include "graphics/Font.h"
-#include "graphics/Graphics.h"
-#include "graphics/MemoryImage.h"
+#include "bench/FrameScene.h"
 #include "graphics/blit/BlitKernels_internal.h"
 
 #include <SDL.h>
@@ -24,8 +19,6 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -36,227 +29,7 @@
 namespace {
 
 using namespace Quilo;
-
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-constexpr int kCel = 32;
-constexpr int kSheetColumns = 8;
-constexpr int kGrid = 24;
-constexpr int kPanelWidth = 290;
-constexpr int kPanelX = kScreenWidth - kPanelWidth;
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 12;
-constexpr int kGlyphColumns = 16;
-
-// The scene's pictures as straight (not premultiplied) 0xAARRGGBB pixels.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-};
-
-uint32_t Argb(int a, int r, int g, int b) {
-    return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-}
-
-Picture MakeBackground() {
-    Picture p{kScreenWidth, kScreenHeight, {}};
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const int band = ((x / 64 + y / 48) % 4) * 16 + (y * 12 / p.height) * 4;
-            p.pixels.push_back(Argb(255, 20 + band, 30 + band / 2, 90 + band));
-        }
-    return p;
-}
-
-// Even cels are opaque floor tiles with a bevel; odd cels are discs with soft edges.
-Picture MakeSpriteSheet() {
-    Picture p{kSheetColumns * kCel, kSheetColumns * kCel, {}};
-    p.pixels.resize(size_t(p.width) * size_t(p.height));
-    for (int cel = 0; cel < kSheetColumns * kSheetColumns; ++cel) {
-        const int hue = cel % 8;
-        const int radius = 9 + cel % 6;
-        for (int y = 0; y < kCel; ++y)
-            for (int x = 0; x < kCel; ++x) {
-                const int shade = y / 8;
-                const int r = 40 + hue * 25 - shade * 8;
-                const int g = 200 - hue * 20 - shade * 8;
-                const int b = 60 + shade * 30;
-                uint32_t pixel;
-                if (cel % 2 == 0) {
-                    const bool edge = x == 0 || y == 0 || x == kCel - 1 || y == kCel - 1;
-                    pixel = edge ? Argb(255, r / 2, g / 2, b / 2) : Argb(255, r, g, b);
-                } else {
-                    const double d = std::hypot(x - 15.5, y - 15.5);
-                    const int alpha = d < radius - 1   ? 255
-                                      : d < radius     ? 160
-                                      : d < radius + 1 ? 64
-                                                       : 0;
-                    pixel = alpha ? Argb(alpha, r, g, b) : 0;
-                }
-                p.pixels[size_t((cel / kSheetColumns) * kCel + y) * size_t(p.width) +
-                         size_t((cel % kSheetColumns) * kCel + x)] = pixel;
-            }
-    }
-    return p;
-}
-
-// An opaque panel with rounded corners and a soft shadow along its left edge.
-Picture MakePanel() {
-    Picture p{kPanelWidth, kScreenHeight, {}};
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            int alpha = 255;
-            if (x < 10) alpha = 20 + x * 23;
-            const int cornerY = y < 16 ? 16 - y : y >= p.height - 16 ? y - (p.height - 17) : 0;
-            if (cornerY > 0 && x < 26) {
-                const double d = std::hypot(26 - x, cornerY);
-                alpha = d > 17 ? 0 : d > 16 ? 128 : alpha;
-            }
-            const int tone = 60 + (y / 32) % 2 * 12 + (x > 20 && x < 270 && y % 96 < 80 ? 30 : 0);
-            p.pixels.push_back(Argb(alpha, tone, tone + 10, tone + 40));
-        }
-    return p;
-}
-
-// White glyph boxes with soft edges for the characters 32 to 127.
-Picture MakeGlyphSheet() {
-    Picture p{kGlyphColumns * kGlyphWidth, 6 * kGlyphHeight, {}};
-    p.pixels.resize(size_t(p.width) * size_t(p.height));
-    for (int c = 0; c < 96; ++c)
-        for (int y = 1; y < kGlyphHeight - 2; ++y)
-            for (int x = 1; x < kGlyphWidth - 2; ++x) {
-                const bool stroke = (x + y + c) % 3 != 0;
-                const int alpha = stroke ? (x == 1 || y == 1 ? 128 : 255) : 0;
-                p.pixels[size_t((c / kGlyphColumns) * kGlyphHeight + y) * size_t(p.width) +
-                         size_t((c % kGlyphColumns) * kGlyphWidth + x)] =
-                    Argb(alpha, 255, 255, 255) * (alpha != 0);
-            }
-    return p;
-}
-
-struct Placement {
-    int cel;
-    int x;
-    int y;
-};
-
-struct TextLine {
-    std::string text;
-    int x;
-    int y;
-    uint32_t color;
-};
-
-struct Scene {
-    Picture background = MakeBackground();
-    Picture sheet = MakeSpriteSheet();
-    Picture panel = MakePanel();
-    Picture glyphs = MakeGlyphSheet();
-    std::vector<Placement> cels;
-    std::vector<TextLine> lines;
-
-    Scene() {
-        for (int i = 0; i < kGrid * kGrid; ++i)
-            cels.push_back({(i * 7) % 64, (i % kGrid) * kCel, (i / kGrid) * kCel});
-        for (int i = 0; i < 20; ++i)
-            cels.push_back({1 + 2 * (i % 32), 13 + i * 37 % 700, 29 + i * 53 % 700});
-        for (int i = 0; i < 10; ++i)
-            lines.push_back({"Zubbos " + std::to_string(i * 7) + "/40", kPanelX + 30, 40 + i * 60,
-                             i % 2 ? 0xFFFFE080u : 0xFF80FFFFu});
-    }
-};
-
-const Scene& TheScene() {
-    static const Scene scene;
-    return scene;
-}
-
-Rect GlyphRect(char c) {
-    const int index = (static_cast<unsigned char>(c) - 32) % 96;
-    return {(index % kGlyphColumns) * kGlyphWidth, (index / kGlyphColumns) * kGlyphHeight,
-            kGlyphWidth, kGlyphHeight};
-}
-
-// A fixed-width font over the glyph sheet, drawn like bitmap fonts: colourised glyph blits.
-class SheetFont : public Font {
-  public:
-    explicit SheetFont(MemoryImage& sheet) : sheet_(sheet) {
-        ascent_ = 10;
-        height_ = kGlyphHeight;
-    }
-    int StringWidth(const std::string& text) override { return int(text.size()) * kGlyphWidth; }
-    void DrawString(Graphics& g, int x, int y, const std::string& text, const Color& color,
-                    const Rect&) override {
-        const bool colorize = g.GetColorizeImages();
-        const Color saved = g.GetColor();
-        g.SetColorizeImages(true);
-        g.SetColor(color);
-        for (char c : text) {
-            g.DrawImage(sheet_, x, y - ascent_, GlyphRect(c));
-            x += kGlyphWidth;
-        }
-        g.SetColor(saved);
-        g.SetColorizeImages(colorize);
-    }
-    std::unique_ptr<Font> Duplicate() const override { return std::make_unique<SheetFont>(*this); }
-
-  private:
-    MemoryImage& sheet_;
-};
-
-std::unique_ptr<MemoryImage> ToMemoryImage(const Picture& p, bool palettise) {
-    auto image = std::make_unique<MemoryImage>();
-    image->SetPixels(p.pixels.data(), p.width, p.height);
-    if (palettise && !image->ConvertToPalette()) std::fprintf(stderr, "palette failed\n");
-    return image;
-}
-
-// The parts of the frame, for the per-kind benchmarks that show where the time goes.
-enum DrawKind { kBackground, kCels, kPanel, kText, kDrawKinds };
-constexpr const char* kDrawKindNames[kDrawKinds] = {"background", "cels", "panel", "text"};
-
-class OurScene {
-  public:
-    OurScene() {
-        screen_.Create(kScreenWidth, kScreenHeight);
-        screen_.SetSurfaceMode(false, false);
-        sheet_->SetCelGrid(kSheetColumns, kSheetColumns);
-    }
-    void Draw(int kind) {
-        Graphics g(screen_);
-        const Scene& scene = TheScene();
-        switch (kind) {
-        case kBackground:
-            g.DrawImage(*background_, 0, 0);
-            break;
-        case kCels:
-            for (const Placement& p : scene.cels)
-                g.DrawCel(*sheet_, p.x, p.y, p.cel);
-            break;
-        case kPanel:
-            g.DrawImage(*panel_, kPanelX, 0);
-            break;
-        case kText:
-            g.SetFont(&font_);
-            for (const TextLine& line : scene.lines) {
-                g.SetColor(Color::FromPacked(line.color));
-                g.DrawString(line.text, line.x, line.y);
-            }
-            break;
-        }
-        benchmark::DoNotOptimize(screen_.GetPixels());
-    }
-    MemoryImage& Screen() { return screen_; }
-
-  private:
-    DDImage screen_;
-    std::unique_ptr<MemoryImage> background_ = ToMemoryImage(TheScene().background, true);
-    std::unique_ptr<MemoryImage> sheet_ = ToMemoryImage(TheScene().sheet, true);
-    std::unique_ptr<MemoryImage> panel_ = ToMemoryImage(TheScene().panel, false);
-    std::unique_ptr<MemoryImage> glyphs_ = ToMemoryImage(TheScene().glyphs, true);
-    SheetFont font_{*glyphs_};
-};
+using namespace Quilo::bench;
 
 using PixmanImage = std::unique_ptr<pixman_image_t, decltype(&pixman_image_unref)>;
 
@@ -446,46 +219,6 @@ BENCHMARK(DrawKind<PixmanScene>)
     ->DenseRange(0, kDrawKinds - 1)
     ->Unit(benchmark::kMicrosecond);
 
-// Wall times of many repetitions of one piece of work, in microseconds.
-class Samples {
-  public:
-    void Add(double us) { us_.push_back(us); }
-    // The value below which the fraction q of the samples lie (0 the minimum, 0.5 the median).
-    double Percentile(double q) {
-        std::sort(us_.begin(), us_.end());
-        return us_[std::min(us_.size() - 1, size_t(q * double(us_.size())))];
-    }
-
-  private:
-    std::vector<double> us_;
-};
-
-// The contenders take turns: each round gives every one of them a turn, starting with a
-// different one each round, so that a busy neighbour hits all alike. A turn runs the work
-// kWarmUpRuns times untimed, then kTimedRuns times, each timed on its own: a game draws
-// frame after frame, so its pictures are in the caches, and the turn before must not
-// decide how warm they are.
-constexpr int kWarmUpRuns = 2;
-constexpr int kTimedRuns = 3;
-
-std::vector<Samples> Interleaved(const std::vector<std::function<void()>>& sides, int rounds) {
-    using Clock = std::chrono::steady_clock;
-    std::vector<Samples> samples(sides.size());
-    for (int round = 0; round < rounds; ++round)
-        for (size_t turn = 0; turn < sides.size(); ++turn) {
-            const size_t side = (size_t(round) + turn) % sides.size();
-            for (int run = 0; run < kWarmUpRuns; ++run)
-                sides[side]();
-            for (int run = 0; run < kTimedRuns; ++run) {
-                const auto start = Clock::now();
-                sides[side]();
-                const auto end = Clock::now();
-                samples[side].Add(std::chrono::duration<double, std::micro>(end - start).count());
-            }
-        }
-    return samples;
-}
-
 // The largest difference of one colour channel between our screen and a peer's.
 template <class PixelOf> int LargestChannelDifference(MemoryImage& ours, PixelOf peerPixel) {
     const uint32_t* pixels = ours.GetPixels();
@@ -501,7 +234,6 @@ template <class PixelOf> int LargestChannelDifference(MemoryImage& ours, PixelOf
     return largest;
 }
 
-constexpr double kPercentile = 0.1;
 // Largest difference of a colour channel allowed between our frame and a peer's.
 constexpr int kPeerTolerance = 8;
 
@@ -522,14 +254,7 @@ void PrintHelp() {
 // peers round differently (pixman works on premultiplied pixels) but must draw the same
 // picture. Returns false on a mismatch.
 bool CheckOutputs(OurScene& ours, const PixmanScene& pixman, const SdlScene& sdl) {
-    OurScene generic;
-    detail::SetFastBltLoopsEnabled(false);
-    for (int kind = 0; kind < kDrawKinds; ++kind)
-        generic.Draw(kind);
-    detail::SetFastBltLoopsEnabled(true);
-    const uint32_t* reference = generic.Screen().GetPixels();
-    const bool exact = std::equal(reference, reference + size_t(kScreenWidth) * kScreenHeight,
-                                  ours.Screen().GetPixels());
+    const bool exact = EqualsGenericFrame(ours);
     const int pixmanDifference =
         LargestChannelDifference(ours.Screen(), [&](int x, int y) { return pixman.Pixel(x, y); });
     const int sdlDifference =
