@@ -6,8 +6,11 @@
 if(NOT TARGET zubbos3)
   return()
 endif()
-# The blitter's portable loops, vectorised for WebAssembly's SIMD.
+# The blitter's portable loops, vectorised for WebAssembly's SIMD, and its kernels: the
+# SSE4.1 ones through Emscripten's SSE headers, which turn them into SIMD instructions.
 target_compile_options(zubbos_graphics PRIVATE -msimd128)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/graphics/blit/KernelsSimd128.cpp
+                            TARGET_DIRECTORY zubbos_graphics PROPERTIES COMPILE_OPTIONS -msse4.1)
 
 # How every program of ours is linked for the browser: the game, and the frame's cost
 # (bench/FrameCost.cpp), which must pay what the game pays for its drawing to be compared

@@ -9,6 +9,9 @@ std::span<const KernelLevel> KernelLevels() {
     static const std::array<KernelLevel, 4> levels{Sse2Kernels(), Ssse3Kernels(), Sse41Kernels(),
                                                    Avx2Kernels()};
     return levels;
+#elif defined(__wasm_simd128__)
+    static const std::array<KernelLevel, 1> levels{Simd128Kernels()};
+    return levels;
 #else
     return {};
 #endif

@@ -1,9 +1,9 @@
 // The processor-specific blit kernels: for each instruction-set level built in (SSE2,
-// SSSE3, SSE4.1, AVX2) a table of row loops keyed by blend case and source form, like the
-// portable table in BltLoops.cpp, plus the level's palette expansion and alpha fill. The
-// level is chosen once, at the first use, as the best the processor offers; SSE2, which
-// every x86-64 processor has, is the fallback. Each level is checked pixel for pixel
-// against the generic loop. Internal to graphics.
+// SSSE3, SSE4.1, AVX2 on x86-64; WebAssembly's SIMD in the browser) a table of row loops
+// keyed by blend case and source form, like the portable table in BltLoops.cpp, plus the
+// level's palette expansion and alpha fill. The level is chosen once, at the first use, as
+// the best the processor offers; SSE2, which every x86-64 processor has, is the fallback.
+// Each level is checked pixel for pixel against the generic loop. Internal to graphics.
 #pragma once
 
 #include "graphics/BltLoops_internal.h"
@@ -21,7 +21,7 @@ struct BltKernel {
 };
 
 struct KernelLevel {
-    const char* name; // "sse2", "ssse3", "sse4.1", "avx2"
+    const char* name; // "sse2", "ssse3", "sse4.1", "avx2", "simd128"
     bool (*supported)();
     std::span<const BltKernel> blits;
     // dst[i] = palette[indices[i]] for i in [0, count).
@@ -33,7 +33,7 @@ struct KernelLevel {
 };
 
 // Every level built into the program, lowest first, whether this processor runs it or not
-// (none on processors other than x86-64).
+// (none on processors other than x86-64 and WebAssembly with SIMD).
 std::span<const KernelLevel> KernelLevels();
 // The best level this processor runs, or null when none is built in.
 const KernelLevel* ActiveKernelLevel();
@@ -47,5 +47,6 @@ const KernelLevel& Sse2Kernels();
 const KernelLevel& Ssse3Kernels();
 const KernelLevel& Sse41Kernels();
 const KernelLevel& Avx2Kernels();
+const KernelLevel& Simd128Kernels();
 
 } // namespace Quilo::detail

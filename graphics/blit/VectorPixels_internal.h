@@ -122,8 +122,10 @@ template <Isa isa> struct Pixels128 {
     }
 };
 
+#if defined(__x86_64__)
 // A template only so that files built for lower levels, which include this header too,
-// never see its members.
+// never see its members. (Only x86-64 has the 256-bit type at all: the browser build's
+// SSE headers have none.)
 template <Isa isa> struct Pixels256 {
     static_assert(isa == Isa::Avx2);
     using Vec = __m256i;
@@ -208,6 +210,7 @@ template <Isa isa> struct Pixels256 {
         return _mm256_blendv_epi8(ifClear, ifSet, mask);
     }
 };
+#endif
 
 } // namespace
 } // namespace Quilo::detail
