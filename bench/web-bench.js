@@ -52,8 +52,9 @@ async function withSite(scratch, run, extraFlags = []) {
         browser = await Browser.launch({ extraFlags });
         return await run(browser, server.url);
     } finally {
-        if (browser) await browser.close();
         server.stop();
+        // The browser's profile may still be written as it closes: no reason to lose the figures.
+        if (browser) await browser.close().catch((error) => console.error('web-bench: closing the browser: ' + error.message));
         fs.rmSync(scratch, { recursive: true, force: true });
     }
 }

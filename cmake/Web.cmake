@@ -12,16 +12,53 @@ target_compile_options(zubbos_graphics PRIVATE -msimd128)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/graphics/blit/KernelsSimd128.cpp
                             TARGET_DIRECTORY zubbos_graphics PROPERTIES COMPILE_OPTIONS -msse4.1)
 
+# The game's loop blocks (it sleeps between updates and waits in its dialogs and message
+# boxes) as on the desktop; ASYNCIFY lets each such wait give the browser its turn. It must
+# instrument every function that may be on the stack during a wait, and it assumes that any
+# call through a pointer (a virtual function, a callback) may lead to one: that put 3,364
+# functions of the game under it, most of them only because they allocate memory (the
+# allocator's lock may serve other threads' queued calls, through pointers) or call
+# through a library's own tables. Only the framework's loop, dialogs and boxes wait, on
+# the main thread; nothing below the framework, and no library, calls back into them. So
+# these are left alone, and with them everything that reaches a wait only through them.
+# (The lists name only what each program links: a name that matches nothing is warned of.)
+set(web_never_waits
+  # The runtime: queued calls from other threads (they run JavaScript, never our waits),
+  # a thread's exit, and the allocator's out-of-memory handler.
+  _do_call emscripten_current_thread_process_queued_calls
+  emscripten_main_thread_process_queued_calls _emscripten_thread_exit "operator new*"
+  # SDL's allocator and error text, which every SDL call may reach.
+  SDL_malloc SDL_calloc SDL_realloc SDL_free SDL_SetError SDL_Error
+  # Our images and drawing.
+  "Quilo::MemoryImage::*" "Quilo::DDImage::*" "Quilo::Graphics::*" "Quilo::Image::*"
+  "Quilo::Font::*")
+set(web_game_never_waits
+  # The decoders and the font rasteriser, which call through their own tables.
+  "FT_*" "ft_*" "tt_*" "TT_*" "cff_*" "cf2_*" "t1_*" "T1_*" "t42_*" "T42_*" "af_*" "ps_*"
+  "psh_*" "pfr_*" "cid_*" "sfnt_*" "raccess_*" "gray_*" "png_*" "jpeg_*" "jinit_*"
+  "INT123_*" "mpg123_*" "OpenMPT::*" "openmpt::*" "openmpt_*" "mpt::*"
+  "non-virtual thunk to openmpt::*" "bool OpenMPT::*" "void OpenMPT::*" "bool mpt::*"
+  "vorbis_*" "_vorbis_*" "ov_*" "ogg_*" "inflate*" "deflate*"
+  # The rest of our layers below the framework: fonts, sound, the pak.
+  "Quilo::FontData::*" "Quilo::ImageFont::*" "Quilo::DescParser::*" "Quilo::AudioMixer::*"
+  "Quilo::DSoundManager::*" "Quilo::DSoundInstance::*" "Quilo::BassMusicInterface::*"
+  "Quilo::MusicLibrary::*" "Quilo::PakInterface::*")
+
 # How every program of ours is linked for the browser: the game, and the frame's cost
 # (bench/FrameCost.cpp), which must pay what the game pays for its drawing to be compared
-# with the native build's.
+# with the native build's. NEVER_WAITS: the functions ASYNCIFY leaves alone (above).
 function(zubbos_web_program target)
+  cmake_parse_arguments(ARG "" "" "NEVER_WAITS" ${ARGN})
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # One name a line: emcc reads such a file without any quoting.
+  list(JOIN ARG_NEVER_WAITS "\n" lines)
+  set(removeList ${CMAKE_CURRENT_BINARY_DIR}/${target}-asyncify-remove.txt)
+  file(WRITE ${removeList} "${lines}\n")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${removeList})
   target_link_options(${target} PRIVATE
     -O2
-    # The game's loop blocks (it sleeps between updates and waits in its dialogs) as on the
-    # desktop; ASYNCIFY lets each such wait give the browser its turn.
     -sASYNCIFY
+    -sASYNCIFY_REMOVE=@${removeList}
     -sALLOW_MEMORY_GROWTH=1
     # With threads a grown memory makes JavaScript's views of it slower; the program's own
     # JavaScript (SDL's, the file system's) touches it little, and its work runs in the wasm.
@@ -31,9 +68,9 @@ function(zubbos_web_program target)
     # exits.
     -sEXIT_RUNTIME=1)
 endfunction()
-zubbos_web_program(zubbos3)
+zubbos_web_program(zubbos3 NEVER_WAITS ${web_never_waits} ${web_game_never_waits})
 if(TARGET zubbos-frame-cost)
-  zubbos_web_program(zubbos-frame-cost)
+  zubbos_web_program(zubbos-frame-cost NEVER_WAITS ${web_never_waits})
 endif()
 
 # Lists whose entries start with '$' do not survive a link line through the shell: emcc
