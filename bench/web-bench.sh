@@ -39,7 +39,7 @@ while [ $# -gt 0 ]; do
     --frame-only) site=no; shift ;;
     --site-only) frame=no; shift ;;
     --no-build) build=no; shift ;;
-    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web-bench: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
