@@ -6,7 +6,9 @@
 // While the box waits, `keepWaiting` (when given) is called every few milliseconds on the
 // calling thread: the caller keeps its window painted there and watches for quit requests;
 // when it returns false the box closes at once with MessageBoxAnswer::None. On X the box
-// is our own; elsewhere the system's box is used and `keepWaiting` is never called.
+// is our own; elsewhere the system's box is used and `keepWaiting` is never called. A
+// browser has no boxes of its own (SystemMessageBoxesExist): there the application draws
+// its boxes in its own picture, and this one answers None at once.
 #pragma once
 
 #include <functional>
@@ -28,6 +30,10 @@ enum class MessageBoxAnswer { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 // A box (or a window) is only worth showing where someone can see it: not on the invisible
 // video drivers (chosen, or already running), and only when there is a display.
 bool BoxCanBeSeen();
+
+// False where the system offers no message box of its own (a browser, whose alert and
+// confirm would block the page and look foreign).
+bool SystemMessageBoxesExist();
 
 // Shows `text` under `caption` and waits for the answer (see above for `owner` and
 // `keepWaiting`); MessageBoxAnswer::None when no box could be shown or keepWaiting ended it.

@@ -680,7 +680,7 @@ MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,
         box.numbuttons = 1;
         box.buttons = ok;
     }
-    if (!BoxCanBeSeen() || DisplayGone()) return Answer::None;
+    if (!SystemMessageBoxesExist() || !BoxCanBeSeen() || DisplayGone()) return Answer::None;
     std::vector<detail::BoxButton> ours;
     for (int i = 0; i < box.numbuttons; ++i) {
         const SDL_MessageBoxButtonData& button = box.buttons[i];

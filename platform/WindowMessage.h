@@ -82,4 +82,19 @@ constexpr bool IsMouseMessage(MessageType type) {
            uint32_t(type) <= uint32_t(MessageType::MiddleButtonDoubleClick);
 }
 
+// True for what the player does with the keys, the pointer and the wheel.
+constexpr bool IsInputMessage(MessageType type) {
+    switch (type) {
+    case MessageType::KeyDown:
+    case MessageType::KeyUp:
+    case MessageType::Char:
+    case MessageType::SysKeyDown:
+    case MessageType::SysKeyUp:
+    case MessageType::MouseWheel:
+        return true;
+    default:
+        return IsMouseMessage(type);
+    }
+}
+
 } // namespace Quilo

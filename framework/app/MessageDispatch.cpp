@@ -2,6 +2,7 @@
 // and automatic muting, and the mouse cursor.
 #include "framework/app/ZurerEzaBase.h"
 
+#include "framework/app/DrawnMessageBox.h"
 #include "framework/demo/DemoCommand.h"
 #include "graphics/DDInterface.h"
 #include "platform/CloseSignals.h"
@@ -37,17 +38,7 @@ bool QueuedType(MessageType type) {
 
 // Input the game acts on (a pointer move only moves the pointer).
 bool IsPlayerInput(MessageType type) {
-    switch (type) {
-    case MessageType::KeyDown:
-    case MessageType::KeyUp:
-    case MessageType::Char:
-    case MessageType::SysKeyDown:
-    case MessageType::SysKeyUp:
-    case MessageType::MouseWheel:
-        return true;
-    default:
-        return IsMouseMessage(type) && type != MessageType::MouseMove;
-    }
+    return IsInputMessage(type) && type != MessageType::MouseMove;
 }
 
 bool IsDisplayNotice(MessageType type) {
@@ -80,6 +71,11 @@ void ZurerEzaBase::PumpPlatformMessages() {
 
 int64_t ZurerEzaBase::HandleWindowMessage(const WindowMessage& message) {
     const MessageType type = message.type;
+    // The player's input belongs to an open drawn box, as it does to a system box.
+    if (drawnBox_ && IsInputMessage(type)) {
+        drawnBox_->Take(message);
+        return 0;
+    }
     if (screenSaverMode) {
         // Being the screensaver, input ends the run instead of reaching the game.
         const ScreenSaverFilter::Verdict verdict = screenSaverFilter_.Filter(message);

@@ -1,4 +1,5 @@
 // ZurerEzaBase: system message boxes, fatal error boxes and the screensaver error log.
+#include "framework/app/DrawnMessageBox.h"
 #include "framework/app/ScreenSaverLog.h"
 #include "framework/app/ZurerEzaBase.h"
 #include "platform/AppDataFolder.h"
@@ -7,8 +8,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace Quilo {
+namespace {
+
+// A drawn box's wait between looks at the player's input: about a frame.
+constexpr uint32_t kBoxPassMs = 10;
+
+} // namespace
 
 void ZurerEzaBase::BeginSystemPopup() {
     // The box shows above the game, full screen or not: leaving full screen for it would
@@ -30,10 +39,11 @@ bool ZurerEzaBase::KeepBoxWaiting() {
         window_->PumpEvents(arrived);
         for (const WindowMessage& message : arrived) {
             // The window keeps its picture and its place, and a close is queued for the
-            // loop; the player's other input belongs to the box.
+            // loop; the player's other input belongs to the box (a drawn one takes it,
+            // HandleWindowMessage).
             if (message.type == MessageType::Paint ||
                 message.type == MessageType::WindowPosChanged ||
-                message.type == MessageType::Close) {
+                message.type == MessageType::Close || (drawnBox_ && IsInputMessage(message.type))) {
                 HandleWindowMessage(message);
             }
         }
@@ -56,8 +66,7 @@ MessageBoxAnswer ZurerEzaBase::ShowMessageBox(const std::string& text, const std
     // standard error: nobody would see a box there.
     if (!initStarted_) return MessageBoxAnswer::None;
     BeginSystemPopup();
-    const MessageBoxAnswer answer = Quilo::ShowMessageBox(
-        kind, buttons, caption, text, window_.get(), [this] { return KeepBoxWaiting(); });
+    const MessageBoxAnswer answer = AskInBox(kind, buttons, caption, text);
     EndSystemPopup();
     return answer;
 }
@@ -71,11 +80,45 @@ void ZurerEzaBase::ShowError(const std::string& text) {
     if (!initStarted_) return;
     BeginSystemPopup();
     if (!shuttingDown_) {
-        Quilo::ShowMessageBox(MessageBoxKind::Error, MessageBoxButtons::Ok,
-                              GetString("FATAL_ERROR", "FATAL ERROR"), text, window_.get(),
-                              [this] { return KeepBoxWaiting(); });
+        AskInBox(MessageBoxKind::Error, MessageBoxButtons::Ok,
+                 GetString("FATAL_ERROR", "FATAL ERROR"), text);
     }
     EndSystemPopup();
+}
+
+MessageBoxAnswer ZurerEzaBase::AskInBox(MessageBoxKind kind, MessageBoxButtons buttons,
+                                        const std::string& caption, const std::string& text) {
+    if (drawnMessageBoxes) return ShowDrawnMessageBox(buttons, caption, text);
+    return Quilo::ShowMessageBox(kind, buttons, caption, text, window_.get(),
+                                 [this] { return KeepBoxWaiting(); });
+}
+
+MessageBoxAnswer ZurerEzaBase::ShowDrawnMessageBox(MessageBoxButtons buttons,
+                                                   const std::string& caption,
+                                                   const std::string& text) {
+    if (!widgetManager_->GetScreenImage() || shuttingDown_) return MessageBoxAnswer::None;
+    std::optional<MessageBoxAnswer> answer;
+    {
+        DrawnMessageBox box(*this, buttons, caption, text);
+        DrawnMessageBox* const outer = std::exchange(drawnBox_, &box);
+        while (!box.Answer()) {
+            if (box.Paint())
+                Present();
+            else
+                PresentHeldFrame(0);
+            // The sleep is where a browser's page gets its turn: it draws the canvas and
+            // hands over the player's input only then.
+            clock_.Sleep(kBoxPassMs);
+            if (!KeepBoxWaiting()) break;
+        }
+        drawnBox_ = outer;
+        answer = box.Answer();
+    }
+    // The frame as it was before the box goes out at the next draw, whatever the pacer
+    // held back now.
+    forceDraw_ = true;
+    Present();
+    return answer.value_or(MessageBoxAnswer::None);
 }
 
 void ZurerEzaBase::LogScreenSaverError(const std::string& text) {

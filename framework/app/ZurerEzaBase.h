@@ -53,6 +53,7 @@ struct DumpEntry;
 class FpsDisplay;
 class IdleCheck;
 class Dialog;
+class DrawnMessageBox;
 class Image;
 class ImageSet;
 class MemoryImage;
@@ -390,14 +391,25 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void EndSystemPopup();
 
     // Both write to standard error and, once Init has begun, show a system message box
-    // (errors not while shutting down); in screensaver mode the text only goes to
-    // "ScrError.txt". ShowMessageBox returns the answer, MessageBoxAnswer::None when no box
-    // could be shown (headless, no display, screensaver mode).
+    // (errors not while shutting down), or a drawn one with drawnMessageBoxes; in
+    // screensaver mode the text only goes to "ScrError.txt". ShowMessageBox returns the
+    // answer, MessageBoxAnswer::None when no box could be shown (headless, no display,
+    // screensaver mode).
     virtual MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
                                             MessageBoxButtons buttons = MessageBoxButtons::Ok,
                                             MessageBoxKind kind = MessageBoxKind::Information);
     // See ShowMessageBox: the text as an error, under the caption "Error".
     void ShowError(const std::string& text) override;
+    // A message box drawn over the game's picture (framework/app/DrawnMessageBox.h), modal
+    // until the player answers it; no update runs meanwhile, and every pass of its wait
+    // sleeps on the application's clock, which gives a browser's page its turn. A quit
+    // request closes it with None, as it does a system box; None at once without a screen
+    // image or once shut-down has begun (the window is hidden then).
+    MessageBoxAnswer ShowDrawnMessageBox(MessageBoxButtons buttons, const std::string& caption,
+                                         const std::string& text);
+    // Message boxes are drawn in the game's picture rather than shown by the system: where
+    // the system has none (a browser); a game may ask for them anywhere.
+    bool drawnMessageBoxes = !SystemMessageBoxesExist();
     // Appends the text to "ScrError.txt" in the application-data folder.
     virtual void LogScreenSaverError(const std::string& text);
 
@@ -718,6 +730,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Runs while a message box waits: keeps the window's picture and watches for a quit
     // request, which closes the box (false).
     bool KeepBoxWaiting();
+    // A system or a drawn box (drawnMessageBoxes), as ShowMessageBox shows it.
+    MessageBoxAnswer AskInBox(MessageBoxKind kind, MessageBoxButtons buttons,
+                              const std::string& caption, const std::string& text);
     // Lets the system screensaver start, or keeps it off, as the window is now.
     void FollowScreenSaverPermission();
     void AccumulatePendingTime(uint32_t now);
@@ -753,6 +768,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // By id, in the order they were attached; few enough to look through.
     std::vector<std::pair<int, std::unique_ptr<Dialog>>> dialogs_;
     bool systemPopupShowing_ = false;
+    // The drawn box waiting for the player (the innermost one), which takes the input.
+    DrawnMessageBox* drawnBox_ = nullptr;
     std::unique_ptr<ScreenSaverLog> screenSaverLog_;
     std::unique_ptr<UrlLaunch> urlLaunch_;
     std::unique_ptr<FpsDisplay> fpsDisplay_; // null while the readout is off

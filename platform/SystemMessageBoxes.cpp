@@ -1,0 +1,10 @@
+// The desktops show message boxes of their own: our X box on X, the system's elsewhere.
+#include "platform/MessageBox.h"
+
+namespace Quilo {
+
+bool SystemMessageBoxesExist() {
+    return true;
+}
+
+} // namespace Quilo
