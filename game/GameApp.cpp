@@ -5,8 +5,10 @@
 #include "game/GameState.h"
 #include "game/StateJson.h"
 
+#include "framework/dialogs/Dialog.h"
 #include "graphics/ImageFont.h"
 
+#include <algorithm>
 #include <filesystem>
 
 GameApp::GameApp(Quilo::Clock& clock) : ZurerEzaBase(clock) {
@@ -35,6 +37,19 @@ void GameApp::OnLoadingFinished() {
     GetWidgetManager().SetFocus(board.get());
     smallFont = std::make_unique<Quilo::ImageFont>(this, kSmallFontPath);
     largeFont = std::make_unique<Quilo::ImageFont>(this, kLargeFontPath);
+}
+
+std::unique_ptr<Quilo::Dialog>
+GameApp::CreateDialogObject(int id, bool modal, const std::string& header, const std::string& lines,
+                            const std::string& footer, Quilo::DialogButtons buttons) {
+    auto dialog = ZurerEzaBase::CreateDialogObject(id, modal, header, lines, footer, buttons);
+    if (largeFont) dialog->UseTitleFont(*largeFont);
+    if (smallFont) {
+        dialog->UseBodyFont(*smallFont);
+        dialog->UseButtonFont(*smallFont);
+        dialog->buttonRowHeight = std::max(dialog->buttonRowHeight, smallFont->GetHeight() + 8);
+    }
+    return dialog;
 }
 
 void GameApp::ApplyCommandLineOption(const std::string& name, const std::string& value) {

@@ -41,6 +41,12 @@ class GameApp : public Quilo::ZurerEzaBase {
     // tick and would otherwise undo a change made by a key.
     void ChangeDisplayMode(bool windowed, bool hardware3D, bool force) override;
     using ZurerEzaBase::ChangeDisplayMode;
+    // The framework's dialogs (the message boxes drawn in a browser among them) write in
+    // the game's bitmap fonts once they are loaded: a browser has no system fonts.
+    std::unique_ptr<Quilo::Dialog> CreateDialogObject(int id, bool modal, const std::string& header,
+                                                      const std::string& lines,
+                                                      const std::string& footer,
+                                                      Quilo::DialogButtons buttons) override;
 
     std::unique_ptr<Board> board;
     std::unique_ptr<Quilo::ImageFont> smallFont;
