@@ -1,11 +1,8 @@
-# The browser build's program: zubbos3.js (with a global Module, which the page sets up
-# before loading it: platform/web/README.md), zubbos3.wasm, zubbos3.worker.js (threads) and
-# zubbos3.data, the files the game reads preloaded into the browser's memory: main.pak (the
-# pictures and fonts) and Data/Sfx, at the root, where the game starts.
-# scripts/build-web.sh puts them beside the page's files in a site.
-if(NOT TARGET zubbos3)
-  return()
-endif()
+# The browser build's programs: each PROGRAM.js (with a global Module, which the page sets
+# up before loading it: platform/web/README.md), PROGRAM.wasm, PROGRAM.worker.js (threads)
+# and PROGRAM.data, the files the program reads preloaded into the browser's memory. The
+# game preloads main.pak (the pictures and fonts) and Data/Sfx, at the root, where it
+# starts. scripts/build-web.sh puts them beside the page's files in a site.
 # The blitter's portable loops, vectorised for WebAssembly's SIMD, and its kernels: the
 # SSE4.1 ones through Emscripten's SSE headers, which turn them into SIMD instructions.
 target_compile_options(zubbos_graphics PRIVATE -msimd128)
@@ -44,52 +41,72 @@ set(web_game_never_waits
   "Quilo::DSoundManager::*" "Quilo::DSoundInstance::*" "Quilo::BassMusicInterface::*"
   "Quilo::MusicLibrary::*" "Quilo::PakInterface::*")
 
-# How every program of ours is linked for the browser: the game, and the frame's cost
-# (bench/FrameCost.cpp), which must pay what the game pays for its drawing to be compared
-# with the native build's. NEVER_WAITS: the functions ASYNCIFY leaves alone (above).
+# Lists whose entries start with '$' do not survive a link line through the shell: emcc
+# reads them from a file. SDL's audio resumes the browser's audio context through
+# autoResumeAudioContext, which nothing else pulls in.
+set(web_library_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
+file(WRITE ${web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+# How every program of ours is linked for the browser: the game, the examples, and the
+# frame's cost (bench/FrameCost.cpp), which must pay what the game pays for its drawing to
+# be compared with the native build's.
+#   PAGE         the program runs in our page (platform/web/README.md): its storage, its
+#                crash call, its threads' pool and what it reads from the program
+#   NEVER_WAITS  the functions ASYNCIFY leaves alone (above)
+#   DATA         files preloaded, each HOST_PATH@PATH_IN_THE_BROWSER; a change to one (or
+#                to a DEPENDS file) links the program again
 function(zubbos_web_program target)
-  cmake_parse_arguments(ARG "" "" "NEVER_WAITS" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 web "PAGE" "" "NEVER_WAITS;DATA;DEPENDS")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   # One name a line: emcc reads such a file without any quoting.
-  list(JOIN ARG_NEVER_WAITS "\n" lines)
+  list(JOIN web_NEVER_WAITS "\n" lines)
   set(removeList ${CMAKE_CURRENT_BINARY_DIR}/${target}-asyncify-remove.txt)
   file(WRITE ${removeList} "${lines}\n")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${removeList})
+  set(preloads)
+  foreach(entry ${web_DATA})
+    # Each as one argument: CMake drops a repeated option from a target's link options,
+    # and with it the second "--preload-file", leaving its path a stray input file.
+    list(APPEND preloads --preload-file=${entry})
+    string(REGEX REPLACE "@.*" "" host_path ${entry})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_path})
+  endforeach()
+  foreach(dependency ${web_DEPENDS})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${dependency})
+  endforeach()
   target_link_options(${target} PRIVATE
     -O2
     -sASYNCIFY
     -sASYNCIFY_REMOVE=@${removeList}
     -sALLOW_MEMORY_GROWTH=1
-    # With threads a grown memory makes JavaScript's views of it slower; the program's own
-    # JavaScript (SDL's, the file system's) touches it little, and its work runs in the wasm.
+    # With threads a grown memory makes JavaScript's views of it slower; the program's
+    # own JavaScript (SDL's, the file system's) touches it little, and its work runs in
+    # the wasm.
     -Wno-pthreads-mem-growth
     -sENVIRONMENT=web,worker
-    # The page learns that main has ended (and with which status) only from a runtime that
-    # exits.
-    -sEXIT_RUNTIME=1)
+    # The page learns that main has ended (and with which status) only from a runtime
+    # that exits.
+    -sEXIT_RUNTIME=1
+    ${preloads})
+  if(web_PAGE)
+    target_link_options(${target} PRIVATE
+      # The loading thread, the cursor thread and SDL's: started at once from a ready
+      # pool, as a browser starts a worker only when the main thread yields.
+      -sPTHREAD_POOL_SIZE=4
+      -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}
+      "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
+      "-sEXPORTED_FUNCTIONS=['_main','_zubbos_web_crashed']"
+      -lidbfs.js)
+  endif()
 endfunction()
-zubbos_web_program(zubbos3 NEVER_WAITS ${web_never_waits} ${web_game_never_waits})
+
+if(TARGET zubbos3)
+  zubbos_web_program(zubbos3 PAGE NEVER_WAITS ${web_never_waits} ${web_game_never_waits}
+                     DATA ${CMAKE_SOURCE_DIR}/main.pak@/main.pak ${ZUBBOS_DATA_DIR}/Sfx@/Data/Sfx
+                     DEPENDS ${ZUBBOS_DATA_DIR}/.generated)
+endif()
 if(TARGET zubbos-frame-cost)
   zubbos_web_program(zubbos-frame-cost NEVER_WAITS ${web_never_waits})
 endif()
 
-# Lists whose entries start with '$' do not survive a link line through the shell: emcc
-# reads them from a file. SDL's audio resumes the browser's audio context through
-# autoResumeAudioContext, which nothing else pulls in.
-set(web_library_funcs ${CMAKE_CURRENT_BINARY_DIR}/web-library-funcs.json)
-file(WRITE ${web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-set(web_data_files ${CMAKE_SOURCE_DIR}/main.pak ${ZUBBOS_DATA_DIR}/Sfx)
-target_link_options(zubbos3 PRIVATE
-  # The loading thread, the cursor thread and SDL's: started at once from a ready pool, as
-  # a browser starts a worker only when the main thread yields.
-  -sPTHREAD_POOL_SIZE=4
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_zubbos_web_crashed']"
-  -lidbfs.js
-  # Each as one argument: CMake drops a repeated option from a target's link options, and
-  # with it the second "--preload-file", leaving its path a stray input file.
-  --preload-file=${CMAKE_SOURCE_DIR}/main.pak@/main.pak
-  --preload-file=${ZUBBOS_DATA_DIR}/Sfx@/Data/Sfx)
-set_property(TARGET zubbos3 APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/main.pak
-                                                          ${ZUBBOS_DATA_DIR}/.generated)
+include(${CMAKE_SOURCE_DIR}/cmake/WebExamples.cmake)

@@ -5,12 +5,21 @@
 # machine's own tools when it is missing, builds the game and assembles a site ready to
 # host: the page (platform/web/site/) beside the program's files.
 #   scripts/build-web.sh [BUILD_DIR [TARGET...]]      (default build-web)
+#   scripts/build-web.sh BUILD_DIR --examples         the game and the framework's examples
 # Leaves BUILD_DIR/site/ (serve it with scripts/serve-web.sh); given targets, builds only
-# those and assembles nothing.
+# those and assembles nothing but the sites of the examples among them. Each example of
+# examples/ (hello, memory) is a site of its own: BUILD_DIR/examples/NAME/site/, its page
+# made by cmake/WebExamples.cmake (serve it with scripts/serve-web.sh BUILD_DIR/examples/NAME).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-web}
 targets=("${@:2}")
+examples=(hello memory)
+with_examples=0
+if [ "${targets[*]}" = --examples ]; then
+  with_examples=1
+  targets=()
+fi
 jobs=${ZUBBOS_JOBS:-2}
 started=$(date +%s)
 # emcc's optimizer needs Debian's JavaScript modules (acorn) even under another node, and
@@ -35,12 +44,39 @@ command -v ccache >/dev/null &&
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
   -DZUBBOS_WEB_DEPS="$prefix" "${launcher[@]}" >/dev/null
+
+# An example's site: the page's script and style, the page cmake made for it, its program.
+assemble_example() {
+  local name=$1 from=$build/examples/$1 site=$build/examples/$1/site
+  rm -rf "$site"
+  mkdir -p "$site"
+  cp platform/web/site/page.js platform/web/site/page.css "$from/index.html" "$site/"
+  cp "$from/$name.js" "$from/$name.wasm" "$site/"
+  local optional
+  for optional in "$name.data" "$name.worker.js"; do
+    if [ -f "$from/$optional" ]; then cp "$from/$optional" "$site/"; fi
+  done
+  echo "build-web: $name's site is in $site"
+}
+
 if [ ${#targets[@]} -gt 0 ]; then
   nice -n 10 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+  for target in "${targets[@]}"; do
+    for example in "${examples[@]}"; do
+      if [ "$target" = "$example" ]; then assemble_example "$example"; fi
+    done
+  done
   echo "build-web: built ${targets[*]} in $(($(date +%s) - started)) s"
   exit 0
 fi
-nice -n 10 cmake --build "$build" -j"$jobs" --target zubbos3
+built=(zubbos3)
+if [ $with_examples = 1 ]; then built+=("${examples[@]}"); fi
+nice -n 10 cmake --build "$build" -j"$jobs" --target "${built[@]}"
+if [ $with_examples = 1 ]; then
+  for example in "${examples[@]}"; do
+    assemble_example "$example"
+  done
+fi
 
 # The site: the page's files and the program's, and the game's icon for the tab.
 site=$build/site

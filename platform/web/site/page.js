@@ -14,8 +14,15 @@
     const PRODUCT = document.documentElement.dataset.product;
     // The application-data folder, where a relative -demofile= name is looked for.
     const DATA_FOLDER = HOME + '/.local/share/' + PRODUCT;
-    const GAME_WIDTH = 1024;
-    const GAME_HEIGHT = 768;
+    // The game's picture, as index.html sizes the canvas (the game's own 1024x768 when it
+    // does not), and its shape in the smallest whole numbers (4:3 for the game).
+    const canvasSize = (name, otherwise) =>
+        Number(document.getElementById('canvas').getAttribute(name)) || otherwise;
+    const GAME_WIDTH = canvasSize('width', 1024);
+    const GAME_HEIGHT = canvasSize('height', 768);
+    const divisor = (a, b) => (b ? divisor(b, a % b) : a);
+    const SHAPE_WIDTH = GAME_WIDTH / divisor(GAME_WIDTH, GAME_HEIGHT);
+    const SHAPE_HEIGHT = GAME_HEIGHT / divisor(GAME_WIDTH, GAME_HEIGHT);
     // The page's buttons and their margin, in CSS pixels.
     const TOOLBAR_SIZE = 44;
     const LONG_PRESS_MS = 500;
@@ -448,25 +455,25 @@
 
     // --- Layout: the game as large as the window allows, the page's buttons beside it ---
 
-    // The canvas gets a whole number of CSS pixels at exactly 4:3 and a whole-pixel place,
-    // so a pointer position in CSS pixels maps to the game's pixels without a fraction
-    // lost to rounding. The buttons go into the margin the window's shape leaves; when it
-    // leaves none, a strip below the game is kept for them.
+    // The canvas gets a whole number of CSS pixels at exactly the game's shape (4:3) and a
+    // whole-pixel place, so a pointer position in CSS pixels maps to the game's pixels
+    // without a fraction lost to rounding. The buttons go into the margin the window's
+    // shape leaves; when it leaves none, a strip below the game is kept for them.
     function layout() {
         const width = window.innerWidth;
         const height = window.innerHeight;
         const fullscreen = isFullscreen();
-        const fit = (h) => Math.max(1, Math.floor(Math.min(width / GAME_WIDTH, h / GAME_HEIGHT) * 256));
-        let quarter = fit(height);
-        const sideRoom = (width - 4 * quarter) / 2;
-        const bottomRoom = (height - 3 * quarter) / 2;
+        const fit = (h) => Math.max(1, Math.floor(Math.min(width / SHAPE_WIDTH, h / SHAPE_HEIGHT)));
+        let unit = fit(height);
+        const sideRoom = (width - SHAPE_WIDTH * unit) / 2;
+        const bottomRoom = (height - SHAPE_HEIGHT * unit) / 2;
         let strip = 0;
         if (!fullscreen && sideRoom < TOOLBAR_SIZE && bottomRoom < TOOLBAR_SIZE) {
             strip = TOOLBAR_SIZE;
-            quarter = fit(height - strip);
+            unit = fit(height - strip);
         }
-        const gameWidth = 4 * quarter;
-        const gameHeight = 3 * quarter;
+        const gameWidth = SHAPE_WIDTH * unit;
+        const gameHeight = SHAPE_HEIGHT * unit;
         const style = document.documentElement.style;
         style.setProperty('--game-width', gameWidth + 'px');
         style.setProperty('--game-height', gameHeight + 'px');
