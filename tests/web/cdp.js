@@ -28,8 +28,10 @@ const BROWSER_FLAGS = [
     '--no-default-browser-check',
     '--disable-extensions',
     '--mute-audio',
-    // A page started by a test plays sound only after a click, as a player's would.
-    '--autoplay-policy=user-gesture-required',
+    // A page started by a test plays sound only after a click or a key on it, as a player's
+    // would. (Chromium's "user-gesture-required" holds Web Audio back in cross-origin frames
+    // only: a page of its own starts its AudioContext running.)
+    '--autoplay-policy=document-user-activation-required',
     '--remote-debugging-address=127.0.0.1',
     '--remote-debugging-port=0',
 ];
@@ -365,7 +367,9 @@ class Browser {
             await Promise.race([exited, sleep(5000)]);
             if (this.child.exitCode === null && this.child.signalCode === null) this.child.kill('SIGKILL');
         }
-        fs.rmSync(this.profile, { recursive: true, force: true });
+        // Chromium's helper processes outlive its main one by a moment and may still be
+        // writing into the profile: a folder that fills again as it is emptied is retried.
+        fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     }
 }
 
