@@ -15,12 +15,20 @@ const os = require('os');
 const path = require('path');
 const { sleep } = require('./cdp');
 const { decodePng } = require('./png');
-const { SOURCE_DIR, runCases, expect, expectEqual } = require('./harness');
+const { SOURCE_DIR, runCases, canvasBox, pointerAt, expect, expectEqual } = require('./harness');
 
 const DATA_FOLDER = '/home/web_user/.local/share/Zubbos 3 - Quorvian Planets (DEMO)';
 const SETTINGS_FILE = '/home/web_user/.config/Tolbrek.Zubbos3.ini';
 const DEMOS = path.join(SOURCE_DIR, 'tests', 'game', 'demo');
-const Screen = { Publisher: 0, Title: 1 };
+const Screen = { Publisher: 0, Title: 1, Play: 6 };
+const Phase = { Playing: 0 };
+// Where the game is clicked, in its own pixels: the title's start button, the tool
+// palette's right arrow, and floor cells of level 1 that no Zubbo walks on in its first
+// seconds (a Zubbo stepping on an arrow uses it up).
+const START_BUTTON = [128, 713];
+const RIGHT_ARROW_TOOL = [928, 384];
+const QUIET_CELLS = [[15, 8], [9, 9]];
+const Tool = { Up: 1, Down: 2, Left: 3, Right: 4 };
 
 // The state log kept with a demo, as lines.
 function keptLog(archive, name) {
@@ -42,6 +50,66 @@ async function startGame(context, args, { files = [], width = 1024, height = 768
 
 function pageState(page) {
     return page.evaluate('zubbosPage.state');
+}
+
+function stateSummary(state) {
+    if (!state) return 'no state line yet';
+    const { tick, screen, phase, paused, tool, countdown } = state;
+    return JSON.stringify({ tick, screen, phase, paused, tool, countdown });
+}
+
+// Waits for an update whose --state-log line satisfies `match`, looking only at the lines
+// logged after the one it returned last time, and returns that state.
+async function waitForState(page, match, { what, timeout = 60000 } = {}) {
+    const end = Date.now() + timeout;
+    let seen = page.statesSeen || 0;
+    let last = null;
+    for (;;) {
+        for (; seen < page.console.length; seen += 1) {
+            const { type, text } = page.console[seen];
+            if (type !== 'log' || !text.startsWith('{"tick"')) continue;
+            last = JSON.parse(text);
+            if (match(last)) {
+                page.statesSeen = seen + 1;
+                return last;
+            }
+        }
+        if (Date.now() > end)
+            throw new Error('waited ' + timeout + ' ms for ' + what + '; last update: ' + stateSummary(last) +
+                '\nconsole:\n' + page.consoleTail(8).replace(/\{"tick".{200,}/g, (line) => line.slice(0, 200) + '...'));
+        await sleep(50);
+    }
+}
+
+// The newest update's state logged so far (or the next one, when none is new); later waits
+// look only after it.
+async function newestState(page, what) {
+    for (let i = page.console.length - 1; i >= (page.statesSeen || 0); i -= 1) {
+        const { type, text } = page.console[i];
+        if (type === 'log' && text.startsWith('{"tick"')) {
+            page.statesSeen = i + 1;
+            return JSON.parse(text);
+        }
+    }
+    return waitForState(page, () => true, { what });
+}
+
+function cellIndex([column, row]) {
+    return row * 24 + column;
+}
+
+// Starts the game in a window of the given size, clicks START on the title and waits until
+// level 1 is in play; returns the page and where the canvas is.
+async function playLevel1(context, { width = 1024, height = 768 } = {}) {
+    const page = await startGame(context, '--state-log=/dev/stdout', { width, height });
+    await waitForState(page, (s) => s.screen === Screen.Title, { what: 'the title screen' });
+    const canvas = await canvasBox(page);
+    const start = pointerAt(canvas, ...START_BUTTON);
+    await page.click(start.px, start.py);
+    await waitForState(page, (s) => s.screen === Screen.Play && s.phase === Phase.Playing && s.countdown > 0, {
+        what: 'level 1 in play after a click on START',
+    });
+    return { page, canvas };
 }
 
 const cases = [
@@ -139,6 +207,33 @@ const cases = [
             const area = await page.evaluate('(() => { const r = document.getElementById("canvas").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()');
             await page.click(area[0], area[1]);
             await page.waitFor("Module.SDL2.audioContext.state === 'running'", { what: 'the audio to run after a click' });
+        },
+    },
+    {
+        name: 'a click through the page starts a level and lays an arrow, a tap lays one, a long press turns it',
+        async run(context) {
+            // A window of another shape than the game's: the pointer goes through the scaling.
+            const { page, canvas } = await playLevel1(context, { width: 1280, height: 800 });
+            const [first, second] = QUIET_CELLS.map((cell) => ({ index: cellIndex(cell), at: pointerAt(canvas, cell[0] * 32 + 16, cell[1] * 32 + 16) }));
+            const tool = pointerAt(canvas, ...RIGHT_ARROW_TOOL);
+            await page.click(tool.px, tool.py);
+            await waitForState(page, (s) => s.tool === Tool.Right, { what: 'the right arrow chosen with a click', timeout: 10000 });
+            await page.click(first.at.px, first.at.py);
+            await waitForState(page, (s) => s.grid[first.index] === Tool.Right, { what: 'a right arrow laid with a click', timeout: 10000 });
+
+            await page.touchscreen();
+            await page.touch(second.at.px, second.at.py, { holdMs: 80 });
+            await waitForState(page, (s) => s.grid[second.index] === Tool.Right, { what: 'a right arrow laid with a tap', timeout: 10000 });
+            await page.touch(first.at.px, first.at.py, { holdMs: 900 });
+            const turned = await waitForState(page, (s) => s.grid[first.index] !== Tool.Right, {
+                what: 'the arrow turned by a long press', timeout: 10000,
+            });
+            // A quarter clockwise, once: right becomes down.
+            expectEqual([turned.grid[first.index], turned.grid[second.index]], [Tool.Down, Tool.Right], 'the two arrows after the long press');
+            await sleep(500);
+            const after = await newestState(page, 'an update after the long press');
+            expectEqual(after.grid[first.index], Tool.Down, 'the turned arrow half a second later');
+            expect(page.dialogs.length === 0, 'a browser dialog opened: ' + JSON.stringify(page.dialogs));
         },
     },
     {

@@ -81,6 +81,24 @@ async function runCases(cases, { buildDir, filter }) {
     return failures === 0;
 }
 
+// The canvas's place and size in the window, in CSS pixels.
+function canvasBox(page) {
+    return page.evaluate(`(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return {left: r.left, top: r.top, width: r.width, height: r.height};
+    })()`);
+}
+
+// The window's pixel showing game pixel (x, y), and the game pixel a pointer there gets:
+// the offset from the canvas's corner in whole CSS pixels, scaled to the game's size.
+function pointerAt(canvas, x, y) {
+    const px = Math.min(Math.round(canvas.left + (x + 0.5) * (canvas.width / 1024)), canvas.left + canvas.width - 1);
+    const py = Math.min(Math.round(canvas.top + (y + 0.5) * (canvas.height / 768)), canvas.top + canvas.height - 1);
+    const gx = Math.trunc((Math.trunc(px - canvas.left) * 1024) / canvas.width);
+    const gy = Math.trunc((Math.trunc(py - canvas.top) * 768) / canvas.height);
+    return { px, py, game: gx + ',' + gy };
+}
+
 function expect(condition, message) {
     if (!condition) throw new Error(message);
 }
@@ -91,4 +109,4 @@ function expectEqual(actual, expected, what) {
     if (a !== e) throw new Error(what + ': expected ' + e + ', got ' + a);
 }
 
-module.exports = { SOURCE_DIR, serveSite, runCases, expect, expectEqual };
+module.exports = { SOURCE_DIR, serveSite, runCases, canvasBox, pointerAt, expect, expectEqual };

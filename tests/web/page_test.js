@@ -16,7 +16,7 @@ const os = require('os');
 const path = require('path');
 const { sleep } = require('./cdp');
 const { decodePng } = require('./png');
-const { SOURCE_DIR, runCases, expect, expectEqual } = require('./harness');
+const { SOURCE_DIR, runCases, pointerAt, expect, expectEqual } = require('./harness');
 
 const DATA_FOLDER = '/home/web_user/.local/share/Zubbos 3 - Quorvian Planets (DEMO)';
 const STANDIN_DEMO = 'stand-in demo, first line\nsecond line\n';
@@ -63,16 +63,6 @@ async function gameArea(page) {
                               return {left: r.left, top: r.top, width: r.width, height: r.height}; };
         return {canvas: box('canvas'), toolbar: box('toolbar')};
     })()`);
-}
-
-// The window's pixel showing game pixel (x, y), and the game pixel a pointer there gets:
-// the offset from the canvas's corner in whole CSS pixels, scaled to the game's size.
-function pointerAt(canvas, x, y) {
-    const px = Math.min(Math.round(canvas.left + (x + 0.5) * (canvas.width / 1024)), canvas.left + canvas.width - 1);
-    const py = Math.min(Math.round(canvas.top + (y + 0.5) * (canvas.height / 768)), canvas.top + canvas.height - 1);
-    const gx = Math.trunc((Math.trunc(px - canvas.left) * 1024) / canvas.width);
-    const gy = Math.trunc((Math.trunc(py - canvas.top) * 768) / canvas.height);
-    return { px, py, game: gx + ',' + gy };
 }
 
 function overlaps(a, b) {
