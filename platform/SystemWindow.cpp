@@ -16,4 +16,8 @@ std::optional<bool> IsSystemFullscreen() {
     return std::nullopt;
 }
 
+bool HiddenMeansMinimized() {
+    return false;
+}
+
 } // namespace Quilo::detail

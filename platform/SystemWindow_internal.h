@@ -22,4 +22,9 @@ std::optional<bool> SetSystemFullscreen(bool on);
 // leave the browser's full screen with Escape, which the game does not hear).
 std::optional<bool> IsSystemFullscreen();
 
+// True where a hidden window is a minimised one: a browser hides the page when its tab goes
+// to the background or its window is minimised, and says nothing else. A desktop's window
+// system says "minimised" itself.
+bool HiddenMeansMinimized();
+
 } // namespace Quilo::detail

@@ -159,6 +159,8 @@ struct Window::Impl {
     int lastMouseX = 0;
     int lastMouseY = 0;
     bool altDown = false;
+    // Hidden where that is how the system says minimised, and said as minimised.
+    bool hiddenAsMinimized = false;
     // The window shows something else than the last picture (exposed, resized, new
     // place), or the texture lost what was sent to it.
     bool needsRepaint = true;
@@ -435,8 +437,20 @@ void Window::Impl::AppendWindowEvent(const SDL_WindowEvent& event,
         needsRepaint = true;
         out.push_back({MessageType::WindowPosChanged, 0, 0});
         break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        if (detail::HiddenMeansMinimized() && !hiddenAsMinimized) {
+            hiddenAsMinimized = true;
+            out.push_back({MessageType::Size, uint64_t(SizeKind::Minimized), 0});
+        }
+        break;
     case SDL_WINDOWEVENT_SHOWN:
         needsRepaint = true;
+        // Only a hide said as minimised is undone: the window's first showing is no
+        // restore, and a recording would keep one.
+        if (hiddenAsMinimized) {
+            hiddenAsMinimized = false;
+            out.push_back({MessageType::Size, uint64_t(SizeKind::Restored), 0});
+        }
         break;
     case SDL_WINDOWEVENT_CLOSE:
         out.push_back({MessageType::Close, 0, 0});

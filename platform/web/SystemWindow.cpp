@@ -29,4 +29,8 @@ std::optional<bool> IsSystemFullscreen() {
                { return Module.zubbosIsFullscreen && Module.zubbosIsFullscreen() ? 1 : 0; }) != 0;
 }
 
+bool HiddenMeansMinimized() {
+    return true;
+}
+
 } // namespace Quilo::detail

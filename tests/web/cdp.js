@@ -250,6 +250,25 @@ class Page {
         await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
 
+    // Hides the page the way a player does, by switching to another tab of the browser
+    // (the page loses focus too), or shows it again by switching back.
+    async hide() {
+        const { targetId } = await this.connection.send('Target.createTarget', {
+            url: 'about:blank',
+            ...(this.browserContextId ? { browserContextId: this.browserContextId } : {}),
+        });
+        this.otherTab = targetId;
+        await this.connection.send('Target.activateTarget', { targetId });
+        await this.waitFor("document.visibilityState === 'hidden'", { what: 'the page hidden behind another tab' });
+    }
+
+    async show() {
+        await this.connection.send('Target.activateTarget', { targetId: this.targetId });
+        await this.waitFor("document.visibilityState === 'visible'", { what: 'the page shown again' });
+        if (this.otherTab) await this.connection.send('Target.closeTarget', { targetId: this.otherTab });
+        this.otherTab = null;
+    }
+
     // A key pressed and released, as from a keyboard: `key` as the DOM names it ("a",
     // "Enter", "F3"), with the code and virtual key code it has on a US keyboard.
     async key(key, { modifiers = 0 } = {}) {
@@ -347,6 +366,7 @@ class Browser {
         const { sessionId } = await this.connection.send('Target.attachToTarget', { targetId, flatten: true });
         const page = new Page(this.connection, sessionId);
         page.targetId = targetId;
+        page.browserContextId = browserContextId;
         await page.enable();
         await page.setViewport(width, height);
         return page;

@@ -98,6 +98,11 @@ function cellIndex([column, row]) {
     return row * 24 + column;
 }
 
+// The creatures' places: equal in two updates when play stands still.
+function creaturePlaces(state) {
+    return JSON.stringify(state.creatures.filter((c) => c.active).map((c) => [c.x, c.y]));
+}
+
 // Starts the game in a window of the given size, clicks START on the title and waits until
 // level 1 is in play; returns the page and where the canvas is.
 async function playLevel1(context, { width = 1024, height = 768 } = {}) {
@@ -110,6 +115,29 @@ async function playLevel1(context, { width = 1024, height = 768 } = {}) {
         what: 'level 1 in play after a click on START',
     });
     return { page, canvas };
+}
+
+// Measures the loudest sample the page's audio output carries from now on (SDL's
+// ScriptProcessorNode, after SDL has filled each buffer): window.zubbosTestLoudest.
+function listenToSound(page) {
+    return page.evaluate(`(() => {
+        window.zubbosTestLoudest = 0;
+        window.zubbosTestBuffers = 0;
+        Module.SDL2.audio.scriptProcessorNode.addEventListener('audioprocess', (event) => {
+            let loudest = 0;
+            for (let c = 0; c < event.outputBuffer.numberOfChannels; c += 1)
+                for (const sample of event.outputBuffer.getChannelData(c)) loudest = Math.max(loudest, Math.abs(sample));
+            window.zubbosTestLoudest = Math.max(window.zubbosTestLoudest, loudest);
+            window.zubbosTestBuffers += 1;
+        });
+    })()`);
+}
+
+// The loudest sample of the next few buffers of sound.
+async function loudestSoon(page) {
+    await page.evaluate('window.zubbosTestLoudest = 0; window.zubbosTestBuffers = 0');
+    await page.waitFor('window.zubbosTestBuffers >= 8', { what: 'eight buffers of sound', timeout: 20000 });
+    return page.evaluate('window.zubbosTestLoudest');
 }
 
 const cases = [
@@ -234,6 +262,33 @@ const cases = [
             const after = await newestState(page, 'an update after the long press');
             expectEqual(after.grid[first.index], Tool.Down, 'the turned arrow half a second later');
             expect(page.dialogs.length === 0, 'a browser dialog opened: ' + JSON.stringify(page.dialogs));
+        },
+    },
+    {
+        name: 'a hidden tab mutes and pauses the game, and it goes on when shown again',
+        async run(context) {
+            const { page } = await playLevel1(context);
+            await listenToSound(page);
+            expect((await loudestSoon(page)) > 0, 'no sound in play before the tab was hidden');
+
+            await page.hide();
+            // Updates go on, counted, while play stands still as in a minimised game, and
+            // nothing is heard. A Zubbo walks a pixel in about ten updates. A hidden page's
+            // timers run about once a second, and the game hears of the hiding at its next
+            // pass: play is looked at from two such passes on.
+            const hiddenAt = await newestState(page, 'an update once hidden');
+            await sleep(2500);
+            const still = await waitForState(page, (s) => s.tick >= hiddenAt.tick + 20, { what: '20 updates while hidden', timeout: 30000 });
+            const later = await waitForState(page, (s) => s.tick >= still.tick + 30, { what: '30 more updates while hidden', timeout: 60000 });
+            expectEqual([later.countdown, creaturePlaces(later)], [still.countdown, creaturePlaces(still)],
+                'the countdown and the Zubbos while hidden (update ' + still.tick + ' and ' + later.tick + ')');
+            expectEqual(await loudestSoon(page), 0, 'the loudest sample while hidden');
+
+            await page.show();
+            const shown = await newestState(page, 'an update once shown');
+            await waitForState(page, (s) => creaturePlaces(s) !== creaturePlaces(shown), { what: 'the Zubbos walking again once shown', timeout: 20000 });
+            expect((await loudestSoon(page)) > 0, 'no sound once the tab was shown again');
+            expectEqual(await pageState(page), 'running', 'the page once shown');
         },
     },
     {

@@ -58,7 +58,6 @@ async function runCases(cases, { buildDir, filter }) {
                 url: server.url,
                 newPage: async (options) => {
                     const page = await browser.newPage({ ...options, browserContextId });
-                    page.browserContextId = browserContextId;
                     pages.push(page);
                     return page;
                 },
