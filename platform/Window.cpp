@@ -4,6 +4,7 @@
 #include "platform/SdlKeys.h"
 #include "platform/SystemWindow_internal.h"
 #include "platform/VirtualKeys.h"
+#include "platform/WindowSystem_internal.h"
 #include "platform/X11Window_internal.h"
 
 #include <SDL2/SDL.h>
@@ -201,6 +202,10 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // The place asked for is the frame's corner, which SDL took for the client area's
+    // where the system tells it the frame (hidden still, so the move is never seen).
+    if (placement.x != WindowPlacement::kCentred && placement.y != WindowPlacement::kCentred)
+        detail::MoveSystemFrameCorner(impl->window.get(), placement.x, placement.y);
     SDL_SetWindowMinimumSize(impl->window.get(), std::max(1, width / kMinimumScaleDivisor),
                              std::max(1, height / kMinimumScaleDivisor));
     impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, 0));
@@ -350,6 +355,7 @@ void Window::GetPosition(int& x, int& y) const {
     // SDL tells where the client area is, but a new window is placed by its outer corner
     // (the window manager puts its frame there): keeping the client's place would move
     // the window down and right by the frame on every start.
+    if (!DisplayGone() && detail::SystemFrameCorner(impl_->window.get(), x, y)) return;
     SDL_GetWindowPosition(impl_->window.get(), &x, &y);
     if (DisplayGone()) return;
     int left = 0;
@@ -360,7 +366,7 @@ void Window::GetPosition(int& x, int& y) const {
 }
 
 void Window::SetPosition(int x, int y) {
-    if (DisplayGone()) return;
+    if (DisplayGone() || detail::MoveSystemFrameCorner(impl_->window.get(), x, y)) return;
     int left = 0;
     int top = 0;
     FrameOffset(impl_->window.get(), left, top);
