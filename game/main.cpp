@@ -2,6 +2,7 @@
 #include "framework/crash/CrashReporter.h"
 #include "framework/crash/CrashWindow.h"
 #include "game/GameApp.h"
+#include "game/GameAssets.h"
 
 #include "platform/ProgramArguments.h"
 #include "platform/ProgramFolder.h"
@@ -10,8 +11,10 @@
 int main(int argc, char** argv) {
     // First, so that a crash anywhere, start-up included, leaves its report.
     Quilo::InstallCrashReporter();
-    // A crashed run starts the program again only to show its report.
-    if (const int code = Quilo::ShowCrashWindowIfAsked(argc, argv); code >= 0) return code;
+    // A crashed run starts the program again only to show its report, in the game's own
+    // font where the system lacks the window's faces.
+    if (const int code = Quilo::ShowCrashWindowIfAsked(argc, argv, kSmallFontPath); code >= 0)
+        return code;
     // Outlives the game, so that the display and the graphics driver's threads are closed
     // before main returns.
     const Quilo::VideoSession video;

@@ -1,9 +1,13 @@
 #include "framework/crash/CrashWindow.h"
 
 #include "framework/crash/CrashReporter.h"
+#include "framework/crash/CrashWindow_internal.h"
 
+#include "files/PakInterface.h"
 #include "graphics/Graphics.h"
+#include "graphics/ImageFont.h"
 #include "graphics/MemoryImage.h"
+#include "graphics/StandaloneFontHost.h"
 #include "graphics/SysFont.h"
 #include "platform/Clipboard.h"
 #include "platform/CrashSignals.h"
@@ -31,14 +35,17 @@ constexpr const char* kWindowOptionNoClipboard = "--crash-window=noclipboard";
 // More than any report (they are cut at 64 KiB); the rest of a longer input is dropped.
 constexpr size_t kMaxReportBytes = 1 << 20;
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
+constexpr int kWidth = detail::kCrashWindowWidth;
+constexpr int kHeight = detail::kCrashWindowHeight;
 constexpr Rect kIntroBox{8, 8, 384, 84};
 constexpr Rect kReportBox{8, 92, 384, 168};
 constexpr Rect kCloseButton{150, 268, 100, 24};
 constexpr int kTextInset = 4;
 // Lines a wheel step scrolls.
 constexpr int kWheelLines = 3;
+// Where the window process finds the program's own font when it was started in a folder
+// of packed data.
+constexpr const char* kOwnFontArchive = "main.pak";
 // A window process still running this long after a quit signal is killed.
 constexpr int kWindowQuitMs = 2000;
 
@@ -47,6 +54,11 @@ constexpr Color kLight{255, 255, 255, 255};
 constexpr Color kShadow{128, 128, 128, 255};
 constexpr Color kDark{64, 64, 64, 255};
 constexpr Color kText{0, 0, 0, 255};
+
+// The system's faces at 8 points; the program's own font a little larger, as a bitmap
+// font scaled down blurs sooner than a face drawn at its size.
+constexpr int kSystemFontPoints = 8;
+constexpr int kOwnFontPoints = 12;
 
 // The report's lines, without their "\r", tabs as spaces; a line longer than `columns`
 // goes on in the next, indented, so that nothing is cut at the box's edge.
@@ -73,7 +85,7 @@ std::vector<std::string> SplitLines(const std::string& report, size_t columns) {
 }
 
 // Words laid into lines no wider than `width` pixels (a word wider than that stands alone).
-std::vector<std::string> WrapWords(const std::string& text, SysFont& font, int width) {
+std::vector<std::string> WrapWords(const std::string& text, Font& font, int width) {
     std::vector<std::string> lines;
     std::string line;
     size_t at = 0;
@@ -104,13 +116,29 @@ void DrawSunken(Graphics& g, const Rect& box) {
     g.FillRect(box.x + 1, box.y + 1, box.width - 2, box.height - 2);
 }
 
+// The system face, or where the system lacks it (a Windows without its usual faces draws
+// nothing with it) the program's own bitmap font, so that the report is always shown.
+std::unique_ptr<Font> OpenFont(const std::string& face, const std::string& ownFont,
+                               FontHost& host) {
+    auto system = std::make_unique<SysFont>(face, kSystemFontPoints, 0);
+    if (system->IsLoaded() || ownFont.empty()) return system;
+    auto own = std::make_unique<ImageFont>(&host, ownFont);
+    if (!own->IsLoaded()) return system;
+    own->SetPointSize(kOwnFontPoints);
+    return own;
+}
+
 class ReportView {
   public:
-    ReportView(const std::string& report, const std::string& savedLine)
-        : textFont_("Courier New", 8, 0), labelFont_("Tahoma", 8, 0) {
-        const int columnWidth = std::max(textFont_.StringWidth("M"), 1);
+    ReportView(const std::string& report, const std::string& savedLine, const std::string& ownFont)
+        : fontHost_([](const std::string& message) {
+              std::fprintf(stderr, "Fatal Error!: %s\n", message.c_str());
+          }),
+          textFont_(OpenFont("Courier New", ownFont, fontHost_)),
+          labelFont_(OpenFont("Tahoma", ownFont, fontHost_)) {
+        const int columnWidth = std::max(textFont_->StringWidth("M"), 1);
         lines_ = SplitLines(report, size_t((kReportBox.width - 2 * kTextInset) / columnWidth));
-        introLines_ = WrapWords(savedLine, labelFont_, kIntroBox.width);
+        introLines_ = WrapWords(savedLine, *labelFont_, kIntroBox.width);
         picture_.Create(kWidth, kHeight);
     }
 
@@ -166,7 +194,7 @@ class ReportView {
   private:
     int VisibleLines() {
         return std::max(
-            (kReportBox.height - 2 * kTextInset) / std::max(textFont_.GetLineSpacing(), 1), 1);
+            (kReportBox.height - 2 * kTextInset) / std::max(textFont_->GetLineSpacing(), 1), 1);
     }
 
     void Scroll(int lines) {
@@ -209,24 +237,24 @@ class ReportView {
         Graphics inside(g);
         inside.ClipRect(kReportBox.x + 2, kReportBox.y + 2, kReportBox.width - 4,
                         kReportBox.height - 4);
-        inside.SetFont(&textFont_);
+        inside.SetFont(textFont_.get());
         inside.SetColor(kText);
-        int baseline = kReportBox.y + kTextInset + textFont_.GetAscent();
+        int baseline = kReportBox.y + kTextInset + textFont_->GetAscent();
         for (int i = topLine_; i < int(lines_.size()) && i < topLine_ + VisibleLines(); ++i) {
             inside.DrawString(lines_[size_t(i)], kReportBox.x + kTextInset, baseline);
-            baseline += textFont_.GetLineSpacing();
+            baseline += textFont_->GetLineSpacing();
         }
     }
 
     void DrawIntro(Graphics& g) {
         Graphics inside(g);
         inside.ClipRect(kIntroBox.x, kIntroBox.y, kIntroBox.width, kIntroBox.height);
-        inside.SetFont(&labelFont_);
+        inside.SetFont(labelFont_.get());
         inside.SetColor(kText);
-        int baseline = kIntroBox.y + labelFont_.GetAscent();
+        int baseline = kIntroBox.y + labelFont_->GetAscent();
         for (const std::string& line : introLines_) {
             inside.DrawString(line, kIntroBox.x, baseline);
-            baseline += labelFont_.GetLineSpacing();
+            baseline += labelFont_->GetLineSpacing();
         }
     }
 
@@ -243,15 +271,16 @@ class ReportView {
         g.FillRect(b.x + 1, b.y + 1, b.width - 2, b.height - 2);
         const char* label = "Close Now";
         const int shift = down ? 1 : 0;
-        g.SetFont(&labelFont_);
+        g.SetFont(labelFont_.get());
         g.SetColor(kText);
-        g.DrawString(label, b.x + (b.width - labelFont_.StringWidth(label)) / 2 + shift,
-                     b.y + (b.height + labelFont_.GetAscent() - labelFont_.GetDescent()) / 2 +
+        g.DrawString(label, b.x + (b.width - labelFont_->StringWidth(label)) / 2 + shift,
+                     b.y + (b.height + labelFont_->GetAscent() - labelFont_->GetDescent()) / 2 +
                          shift);
     }
 
-    SysFont textFont_;
-    SysFont labelFont_;
+    StandaloneFontHost fontHost_;
+    std::unique_ptr<Font> textFont_;
+    std::unique_ptr<Font> labelFont_;
     std::vector<std::string> lines_;
     std::vector<std::string> introLines_;
     MemoryImage picture_;
@@ -274,7 +303,7 @@ bool RunCrashWindowProcess(const char* report, size_t length, const char* savedL
     return RunSelfWithInput(arguments, 2, report, length, QuitRequestedDuringCrash, kWindowQuitMs);
 }
 
-int ShowCrashWindowIfAsked(int argc, char** argv) {
+int ShowCrashWindowIfAsked(int argc, char** argv, const std::string& ownFont) {
     gWindowOffered = true;
     if (argc != 2 && argc != 3) return -1;
     const bool copy = std::strcmp(argv[1], kWindowOption) == 0;
@@ -282,11 +311,14 @@ int ShowCrashWindowIfAsked(int argc, char** argv) {
     // A fault of the window's own goes to standard error: the report it shows stays.
     KeepCrashReportsOffDisk();
     const std::string report = ReadStandardInput(kMaxReportBytes);
-    return ShowCrashWindow(report, argc == 3 ? argv[2] : "", copy) ? 0 : 1;
+    // Started in the crashed program's folder: its data is here, archived or loose.
+    PakInterface files;
+    if (!ownFont.empty()) files.MountArchive(kOwnFontArchive);
+    return ShowCrashWindow(report, argc == 3 ? argv[2] : "", copy, ownFont) ? 0 : 1;
 }
 
-bool ShowCrashWindow(const std::string& report, const std::string& savedLine,
-                     bool copyToClipboard) {
+bool ShowCrashWindow(const std::string& report, const std::string& savedLine, bool copyToClipboard,
+                     const std::string& ownFont) {
     std::string error;
     WindowPlacement placement;
     placement.x = 64;
@@ -301,7 +333,7 @@ bool ShowCrashWindow(const std::string& report, const std::string& savedLine,
     window->Raise();
     if (copyToClipboard) SetClipboardText(report);
 
-    ReportView view(report, savedLine);
+    ReportView view(report, savedLine, ownFont);
     // The crashed process waits for this one; once it is gone (killed), so is the window.
     StarterStillRuns();
     std::vector<WindowMessage> messages;
@@ -320,5 +352,16 @@ bool ShowCrashWindow(const std::string& report, const std::string& savedLine,
     }
     return true;
 }
+
+namespace detail {
+
+std::vector<uint32_t> DrawCrashWindow(const std::string& report, const std::string& savedLine,
+                                      const std::string& ownFont) {
+    ReportView view(report, savedLine, ownFont);
+    const uint32_t* pixels = view.Draw().GetPixels();
+    return std::vector<uint32_t>(pixels, pixels + size_t(kWidth) * kHeight);
+}
+
+} // namespace detail
 
 } // namespace Quilo

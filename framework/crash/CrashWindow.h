@@ -8,6 +8,11 @@
 // "Close Now" button, and the report put on the clipboard (served while the window is
 // open) unless told not to. The window closes by itself when the crashed process is gone.
 //
+// The window draws with the system's faces ("Courier New" for the report, "Tahoma" for the
+// rest). Where the system lacks them, it draws with the program's own bitmap font (a
+// descriptor read through the file layer, from main.pak or loose files in the folder the
+// crashed program was in), so that its text, report and button label always show.
+//
 // Nothing is shown where nobody could see it (no display, or SDL's dummy or offscreen
 // driver): the reporter leaves the report on standard error and the process ends at once.
 #pragma once
@@ -28,9 +33,12 @@ bool RunCrashWindowProcess(const char* report, size_t length, const char* savedL
 
 // Program side, first thing in main: -1 when the arguments ask for no crash window, else
 // the window is shown (from the report on standard input) and this returns the exit code.
-int ShowCrashWindowIfAsked(int argc, char** argv);
+// `ownFont` names the program's font descriptor for where the system's faces are missing
+// ("" for none).
+int ShowCrashWindowIfAsked(int argc, char** argv, const std::string& ownFont = {});
 
 // The window itself, in this process; false when it cannot be opened.
-bool ShowCrashWindow(const std::string& report, const std::string& savedLine, bool copyToClipboard);
+bool ShowCrashWindow(const std::string& report, const std::string& savedLine, bool copyToClipboard,
+                     const std::string& ownFont = {});
 
 } // namespace Quilo
