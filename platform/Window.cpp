@@ -172,6 +172,7 @@ struct Window::Impl {
     bool displayLostReported = false;
     int windowedX = 0;
     int windowedY = 0;
+    detail::SystemAnswers systemAnswers;
 
     void AppendKey(const SDL_KeyboardEvent& key, std::vector<WindowMessage>& out);
     void AppendWindowEvent(const SDL_WindowEvent& event, std::vector<WindowMessage>& out);
@@ -224,6 +225,8 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
     impl->handCursor = MakeCursor(detail::HandCursorPattern());
     impl->draggingHandCursor = MakeCursor(detail::DraggingHandCursorPattern());
     SDL_StartTextInput();
+    // Last, as the window's destructor ends it before the window goes.
+    detail::StartSystemAnswers(impl->window.get(), impl->systemAnswers);
     auto created = std::unique_ptr<Window>(new Window(std::move(impl)));
     // Switched like any later change, so a bare X display is covered the same way.
     if (placement.fullscreen) created->SetFullscreen(true);
@@ -257,7 +260,10 @@ WindowArea Window::DesktopBounds(std::string& error) {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() {
-    if (!DisplayGone()) return;
+    if (!DisplayGone()) {
+        detail::StopSystemAnswers(impl_->window.get(), impl_->systemAnswers);
+        return;
+    }
     // Destroying them talks to the server that is gone; the process is ending anyway.
     (void)impl_->texture.release();
     (void)impl_->renderer.release();
@@ -371,6 +377,16 @@ void Window::SetPosition(int x, int y) {
     int top = 0;
     FrameOffset(impl_->window.get(), left, top);
     SDL_SetWindowPosition(impl_->window.get(), x + left, y + top);
+}
+
+void Window::SetSystemAnswers(std::function<bool(int ch)> swallowSysChar,
+                              std::function<bool()> canRestore) {
+    impl_->systemAnswers.swallowSysChar = std::move(swallowSysChar);
+    impl_->systemAnswers.canRestore = std::move(canRestore);
+}
+
+bool Window::IsDisabled() const {
+    return impl_->systemAnswers.disabled;
 }
 
 void Window::GetOutputSize(int& width, int& height) const {

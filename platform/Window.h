@@ -21,6 +21,7 @@
 #include "platform/WindowMessage.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,16 @@ class Window {
     bool QueryIdle(IdleInfo& info) const;
     // Keeps mouse events flowing while a button is held outside the window.
     void CaptureMouse(bool on);
+
+    // What the window system asks the program directly rather than through the messages
+    // (Windows): whether a character typed with Alt is the program's own (then the system
+    // does not look for a menu and beep), and whether the minimised window may be
+    // restored now. Unset, the system decides.
+    void SetSystemAnswers(std::function<bool(int ch)> swallowSysChar,
+                          std::function<bool()> canRestore);
+    // Whether the window system has disabled the window (it does under a modal box of its
+    // own); never where it does not tell.
+    bool IsDisabled() const;
 
   private:
     struct Impl;

@@ -260,6 +260,8 @@ void ZurerEzaBase::CreateMainWindow() {
             std::fprintf(stderr, "%s: %s\n", title.c_str(), error.c_str());
             ExitImmediately(1);
         }
+        window_->SetSystemAnswers([this](int ch) { return SwallowSysChar(ch); },
+                                  [this] { return CanRestore(); });
         displayWindow_ = std::make_unique<WindowDisplayAdapter>(*window_);
     }
     if (!display_) {
@@ -491,6 +493,14 @@ void ZurerEzaBase::ExitImmediately(int code) {
     if (initStarted_ && !initialized_) AbandonDemoRecording();
     std::fflush(nullptr);
     std::_Exit(code);
+}
+
+bool ZurerEzaBase::SwallowSysChar(int ch) const {
+    return ch == '\r' || ch == 'r' || ch == 'R';
+}
+
+bool ZurerEzaBase::CanRestore() const {
+    return !(window_ && window_->IsDisabled());
 }
 
 void ZurerEzaBase::HideApp() {

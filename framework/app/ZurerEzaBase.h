@@ -184,6 +184,12 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // The short sound that acknowledges a developer command (Ctrl+Alt+D, F8, Alt+R): the
     // terminal's bell on standard error, as there is no desktop-wide sound for it here.
     virtual void PlayMenuCommandSound();
+    // Whether a character typed with Alt held belongs to the program's own keys (Alt+Enter,
+    // Alt+R, any case): the window system would take it for a menu key and beep (Windows).
+    virtual bool SwallowSysChar(int ch) const;
+    // Whether the minimised window may be restored now: not while the window system has
+    // disabled it, as it does under a modal box of its own (Windows).
+    virtual bool CanRestore() const;
 
     // A game's own developer keys, given the modifiers; false when not consumed.
     virtual bool DevKeyDownExtended(int key, bool ctrl, bool alt) {

@@ -31,6 +31,29 @@ bool NormalCorner(HWND window, int& x, int& y) {
     return true;
 }
 
+constexpr wchar_t kAnswersProperty[] = L"Quilo.SystemAnswers";
+
+// Sees the system's questions before SDL's own handler, which gets everything else.
+LRESULT CALLBACK AnsweringHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* answers = static_cast<SystemAnswers*>(GetPropW(window, kAnswersProperty));
+    if (answers == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+    case WM_ENABLE:
+        answers->disabled = wParam == 0;
+        break;
+    case WM_QUERYOPEN:
+        if (answers->canRestore && !answers->canRestore()) return 0;
+        break;
+    case WM_SYSCHAR:
+        if (answers->swallowSysChar && answers->swallowSysChar(int(wParam))) return 0;
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(reinterpret_cast<WNDPROC>(answers->previousHandler), window, message,
+                           wParam, lParam);
+}
+
 } // namespace
 
 bool SystemFrameCorner(SDL_Window* window, int& x, int& y) {
@@ -49,6 +72,31 @@ bool MoveSystemFrameCorner(SDL_Window* window, int x, int y) {
     if (handle == nullptr) return false;
     return SetWindowPos(handle, nullptr, x, y, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER) != 0;
+}
+
+} // namespace Quilo::detail
+
+namespace Quilo::detail {
+
+void StartSystemAnswers(SDL_Window* window, SystemAnswers& answers) {
+    const HWND handle = Handle(window);
+    if (handle == nullptr || answers.previousHandler != nullptr) return;
+    answers.disabled = !IsWindowEnabled(handle);
+    answers.previousHandler = reinterpret_cast<void*>(GetWindowLongPtrW(handle, GWLP_WNDPROC));
+    const auto handler = reinterpret_cast<LONG_PTR>(&AnsweringHandler);
+    if (answers.previousHandler == nullptr || !SetPropW(handle, kAnswersProperty, &answers) ||
+        SetWindowLongPtrW(handle, GWLP_WNDPROC, handler) == 0) {
+        RemovePropW(handle, kAnswersProperty);
+        answers.previousHandler = nullptr;
+    }
+}
+
+void StopSystemAnswers(SDL_Window* window, SystemAnswers& answers) {
+    const HWND handle = Handle(window);
+    if (handle == nullptr || answers.previousHandler == nullptr) return;
+    SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(answers.previousHandler));
+    RemovePropW(handle, kAnswersProperty);
+    answers.previousHandler = nullptr;
 }
 
 } // namespace Quilo::detail
