@@ -13,7 +13,7 @@
 
 GameApp::GameApp(Quilo::Clock& clock) : ZurerEzaBase(clock) {
     productName = "Zubbos 3 - Quorvian Planets (DEMO)";
-    productVersion = "v1.0";
+    productVersion = "v" ZUBBOS_GAME_VERSION;
     title = productName + " - " + productVersion;
     registryKey = "Tolbrek\\Zubbos3";
     width = kGameWidth;

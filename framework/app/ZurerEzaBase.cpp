@@ -25,6 +25,7 @@
 #include "platform/CloseSignals.h"
 #include "platform/CrashSignals.h"
 #include "platform/Diagnostics.h"
+#include "platform/ProductVersion.h"
 #include "platform/RegularFile.h"
 #include "platform/ResourceLimits.h"
 #include "platform/SingleInstance.h"
@@ -55,6 +56,8 @@ ZurerEzaBase::ZurerEzaBase(Clock& clock)
     mainThread_ = std::this_thread::get_id();
     mainThreadId_ = CurrentThreadId();
     constructionTick_ = clock_.Ticks();
+    // What the program file says of itself, where it says anything (Windows).
+    productVersion = OwnProductVersion();
     tabletPc = SystemIsTabletPc();
     lastDrawTick_ = constructionTick_;
     nextDrawAllowedTick_ = constructionTick_;
@@ -501,6 +504,10 @@ bool ZurerEzaBase::SwallowSysChar(int ch) const {
 
 bool ZurerEzaBase::CanRestore() const {
     return !(window_ && window_->IsDisabled());
+}
+
+std::string ZurerEzaBase::ReadProductVersion(const std::string& path) {
+    return ProductVersionOf(path);
 }
 
 void ZurerEzaBase::HideApp() {

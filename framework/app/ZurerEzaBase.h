@@ -190,6 +190,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Whether the minimised window may be restored now: not while the window system has
     // disabled it, as it does under a modal box of its own (Windows).
     virtual bool CanRestore() const;
+    // The "ProductVersion" of a program file's version resource (Windows; the US English
+    // block, Unicode or else Western); "" when the file has none.
+    static std::string ReadProductVersion(const std::string& path);
 
     // A game's own developer keys, given the modifiers; false when not consumed.
     virtual bool DevKeyDownExtended(int key, bool ctrl, bool alt) {

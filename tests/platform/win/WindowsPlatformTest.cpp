@@ -1,11 +1,12 @@
 // The Windows side of the platform layer, where it differs from POSIX: the named mutex
 // that keeps one copy running, the registry as the settings store, paths outside the ANSI
-// code page crossing the W calls, the user-only folders, the regular-file check and the
-// system's idle time.
+// code page crossing the W calls, the user-only folders, the regular-file check, the
+// system's idle time and a program file's version block.
 #include "platform/FileReplace.h"
 #include "platform/FontFiles.h"
 #include "platform/MappedFile.h"
 #include "platform/PrivateFolders.h"
+#include "platform/ProductVersion.h"
 #include "platform/RegularFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemSettings.h"
@@ -171,6 +172,15 @@ TEST_F(WindowsPlatformTest, AFaceThatIsNotInstalledIsNeverAFileThatIsMissing) {
     if (!file.empty()) {
         EXPECT_TRUE(fs::exists(fs::u8path(file)));
     }
+}
+
+TEST_F(WindowsPlatformTest, TheVersionBlockIsReadBackOrEmpty) {
+    char system[MAX_PATH];
+    ASSERT_GT(GetSystemDirectoryA(system, MAX_PATH), 0u);
+    EXPECT_FALSE(ProductVersionOf(std::string(system) + "\\kernel32.dll").empty());
+    // This test program has no version block; the other file does not exist.
+    EXPECT_EQ(OwnProductVersion(), "");
+    EXPECT_EQ(ProductVersionOf(Path("no such.dll")), "");
 }
 
 } // namespace
