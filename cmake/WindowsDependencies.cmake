@@ -20,9 +20,9 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
 zubbos_find_cross_libraries()
 
 # The registry (advapi32), the shell's "open" (shell32), windows and idle time (user32),
-# fonts (gdi32), the user-only ACLs (advapi32), the stack walk of a crash report and version
-# resources (version).
-set(ZUBBOS_SYSTEM_LIBS advapi32 shell32 user32 gdi32 ole32 version)
+# fonts (gdi32), the user-only ACLs (advapi32), the stack walk of a crash report, version
+# resources (version) and the timer resolution (winmm).
+set(ZUBBOS_SYSTEM_LIBS advapi32 shell32 user32 gdi32 ole32 version winmm)
 
 if(ZUBBOS_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -25,6 +25,7 @@
 #include "platform/CloseSignals.h"
 #include "platform/CrashSignals.h"
 #include "platform/Diagnostics.h"
+#include "platform/FineTimer.h"
 #include "platform/ProductVersion.h"
 #include "platform/RegularFile.h"
 #include "platform/ResourceLimits.h"
@@ -443,6 +444,9 @@ void ZurerEzaBase::Start() {
         window_->Show();
         window_->Raise();
     }
+    // The loop paces itself with sleeps of a few milliseconds, which the system's default
+    // timer on Windows (15.6 ms) would stretch into dropped frames.
+    const FineTimer fineTimer;
     running_ = true;
     const uint32_t start = clock_.Ticks();
     lastTimerTick_ = start;

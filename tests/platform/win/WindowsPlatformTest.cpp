@@ -1,8 +1,9 @@
 // The Windows side of the platform layer, where it differs from POSIX: the named mutex
 // that keeps one copy running, the registry as the settings store, paths outside the ANSI
 // code page crossing the W calls, the user-only folders, the regular-file check, the
-// system's idle time and a program file's version block.
+// system's idle time, a program file's version block and the timer's resolution.
 #include "platform/FileReplace.h"
+#include "platform/FineTimer.h"
 #include "platform/FontFiles.h"
 #include "platform/MappedFile.h"
 #include "platform/PrivateFolders.h"
@@ -181,6 +182,14 @@ TEST_F(WindowsPlatformTest, TheVersionBlockIsReadBackOrEmpty) {
     // This test program has no version block; the other file does not exist.
     EXPECT_EQ(OwnProductVersion(), "");
     EXPECT_EQ(ProductVersionOf(Path("no such.dll")), "");
+}
+
+TEST_F(WindowsPlatformTest, TheTimerIsAskedForOneMillisecond) {
+    const FineTimer first;
+    EXPECT_TRUE(first.Fine());
+    // Asked again while held, as by a second application object in the process.
+    const FineTimer second;
+    EXPECT_TRUE(second.Fine());
 }
 
 } // namespace
