@@ -127,6 +127,16 @@ DisplayResult DDInterface::InitDisplay(DisplayWindow& window, bool windowed) {
         SetLastError("GetDesktopSize", "no display");
         return DisplayResult::DDCreateFail;
     }
+    // A window shares the desktop's pixels, and below 15 bits a frame's colours would
+    // come out banded or dithered; full screen sets a depth of its own. A depth the
+    // system does not tell is taken as usable.
+    if (const int desktopBits = window.GetDesktopBitsPerPixel();
+        windowed && desktopBits > 0 && desktopBits < kLeastWindowedBitsPerPixel) {
+        char reason[64];
+        std::snprintf(reason, sizeof reason, "the desktop has %d bits per pixel", desktopBits);
+        SetLastError("GetDisplayMode Windowed", reason);
+        return DisplayResult::InvalidColorDepth;
+    }
     if (!window.SetFullScreen(!windowed)) {
         SetLastError(windowed ? "SetCooperativeLevel Windowed" : "SetDisplayMode FullScreen",
                      "the window refused the mode");

@@ -51,6 +51,9 @@ class DDInterface : public NativeDisplay {
   public:
     // Assumed when the window system does not tell the display's rate.
     static constexpr int kDefaultRefreshRate = 60;
+    // The shallowest desktop a window can draw on; a shallower one gives InvalidColorDepth
+    // for a window (full screen still works).
+    static constexpr int kLeastWindowedBitsPerPixel = 15;
 
     // A display for a width x height picture (the game's size); nothing is shown before
     // InitDisplay.

@@ -18,6 +18,8 @@ class DisplayWindow {
     virtual ~DisplayWindow() = default;
 
     virtual bool GetDesktopSize(int& width, int& height) = 0;
+    // The desktop's colour depth in bits per pixel; 0 when unknown.
+    virtual int GetDesktopBitsPerPixel() { return 0; }
     // Full screen covers the desktop at its own resolution; windowed restores the window.
     virtual bool SetFullScreen(bool fullScreen) = 0;
     // The size in pixels of the area Present draws into.

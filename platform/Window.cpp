@@ -131,6 +131,8 @@ bool DisplayGone() {
 
 // Set by tests only: full-screen requests are refused.
 std::atomic<bool> gRefuseFullscreen{false};
+// A desktop depth tests pretend to; 0: the system's own.
+std::atomic<int> gSimulatedDesktopBits{0};
 
 } // namespace
 
@@ -255,6 +257,21 @@ WindowArea Window::DesktopWorkArea(std::string& error) {
 
 WindowArea Window::DesktopBounds(std::string& error) {
     return QueryDesktop(false, error);
+}
+
+int Window::DesktopBitsPerPixel(std::string& error) {
+    if (const int simulated = gSimulatedDesktopBits.load()) return simulated;
+    if (!OpenVideo(error)) return 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        error = std::string("cannot read the desktop mode: ") + SDL_GetError();
+        return 0;
+    }
+    return int(SDL_BITSPERPIXEL(mode.format));
+}
+
+void Window::SimulateDesktopDepth(int bitsPerPixel) {
+    gSimulatedDesktopBits.store(bitsPerPixel);
 }
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

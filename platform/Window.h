@@ -79,6 +79,12 @@ class Window {
     // `error` set when no display is available.
     static WindowArea DesktopWorkArea(std::string& error);
     static WindowArea DesktopBounds(std::string& error);
+    // The desktop's colour depth in bits per pixel as its current mode reports it; 0 with
+    // `error` set when no display is available.
+    static int DesktopBitsPerPixel(std::string& error);
+    // For tests: the desktop reports `bitsPerPixel` from now on, as a shallow or deep one
+    // would; 0 gives back the system's own.
+    static void SimulateDesktopDepth(int bitsPerPixel);
 
     ~Window();
     Window(const Window&) = delete;

@@ -12,6 +12,11 @@ bool WindowDisplayAdapter::GetDesktopSize(int& width, int& height) {
     return width > 0 && height > 0;
 }
 
+int WindowDisplayAdapter::GetDesktopBitsPerPixel() {
+    std::string error;
+    return Window::DesktopBitsPerPixel(error);
+}
+
 bool WindowDisplayAdapter::SetFullScreen(bool fullScreen) {
     return window_.SetFullscreen(fullScreen);
 }

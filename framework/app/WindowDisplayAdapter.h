@@ -13,6 +13,7 @@ class WindowDisplayAdapter : public DisplayWindow {
     explicit WindowDisplayAdapter(Window& window) : window_(window) {}
 
     bool GetDesktopSize(int& width, int& height) override;
+    int GetDesktopBitsPerPixel() override;
     bool SetFullScreen(bool fullScreen) override;
     bool GetOutputSize(int& width, int& height) override;
     int GetRefreshRate() override { return window_.RefreshRate(); }

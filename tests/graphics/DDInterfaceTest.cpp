@@ -27,6 +27,7 @@ class FakeWindow : public DisplayWindow {
         height = 1080;
         return hasDesktop;
     }
+    int GetDesktopBitsPerPixel() override { return desktopBits; }
     bool SetFullScreen(bool on) override {
         if (!acceptsModes) return false;
         fullScreen = on;
@@ -48,6 +49,7 @@ class FakeWindow : public DisplayWindow {
     }
 
     bool hasDesktop = true;
+    int desktopBits = 32;
     bool acceptsModes = true;
     bool acceptsFrames = true;
     bool fullScreen = false;
@@ -71,25 +73,58 @@ TEST(DDInterfaceResults, NamesOfTheResultCodes) {
 
 TEST(DDInterfaceInit, FailingStepsGiveTheirCodesAndTexts) {
     struct Case {
-        bool hasDesktop, acceptsModes, windowed;
+        bool hasDesktop;
+        int desktopBits;
+        bool acceptsModes, windowed;
         DisplayResult expected;
         const char* error;
     };
     const Case cases[] = {
-        {false, true, true, DisplayResult::DDCreateFail, "GetDesktopSize: no display"},
-        {true, false, false, DisplayResult::DispChangeFail,
+        {false, 32, true, true, DisplayResult::DDCreateFail, "GetDesktopSize: no display"},
+        {true, 32, false, false, DisplayResult::DispChangeFail,
          "SetDisplayMode FullScreen: the window refused the mode"},
-        {true, false, true, DisplayResult::ExclusiveFail,
+        {true, 32, false, true, DisplayResult::ExclusiveFail,
          "SetCooperativeLevel Windowed: the window refused the mode"},
+        {true, 8, true, true, DisplayResult::InvalidColorDepth,
+         "GetDisplayMode Windowed: the desktop has 8 bits per pixel"},
     };
     for (const Case& c : cases) {
         FakeWindow window;
         window.hasDesktop = c.hasDesktop;
+        window.desktopBits = c.desktopBits;
         window.acceptsModes = c.acceptsModes;
         DDInterface display(8, 4);
         EXPECT_EQ(display.InitDisplay(window, c.windowed), c.expected) << c.error;
         EXPECT_EQ(display.GetLastError(), c.error);
         EXPECT_FALSE(display.Redraw()) << "not ready";
+    }
+}
+
+// Only a window shares the desktop's depth; full screen, or a depth the system does not
+// tell, draws as usual.
+TEST(DDInterfaceInit, ADesktopTooShallowRefusesOnlyAWindow) {
+    const struct {
+        int desktopBits;
+        bool windowed;
+        DisplayResult expected;
+    } cases[] = {
+        {14, true, DisplayResult::InvalidColorDepth},
+        {15, true, DisplayResult::Ok},
+        {16, true, DisplayResult::Ok},
+        {0, true, DisplayResult::Ok},
+        {8, false, DisplayResult::Ok},
+    };
+    for (const auto& c : cases) {
+        FakeWindow window;
+        window.desktopBits = c.desktopBits;
+        window.fullScreen = c.windowed; // a refused window must stay as it was
+        DDInterface display(8, 4);
+        EXPECT_EQ(display.InitDisplay(window, c.windowed), c.expected)
+            << c.desktopBits << " bits, windowed " << c.windowed;
+        if (c.expected != DisplayResult::Ok) {
+            EXPECT_TRUE(window.fullScreen) << "the window was left as it was";
+            EXPECT_FALSE(display.IsInitialised());
+        }
     }
 }
 
