@@ -295,6 +295,18 @@ void ZurerEzaBase::CreateMainWindow() {
         isWindowed = true;
         result = SetupDisplay();
     }
+    if (result == int(DisplayResult::InvalidColorDepth) && isWindowed) {
+        // Only full screen can draw on this desktop; where that was refused too, the
+        // player has to change the desktop.
+        if (fullscreenFailed) {
+            ShowError(GetString("PLEASE_SET_COLOR_DEPTH",
+                                "Please set your desktop color depth to 16 bit."));
+            ExitImmediately(1);
+        }
+        forcedFullscreen = true;
+        ChangeDisplayMode(false);
+        return;
+    }
     if (result != 0 && display_->IsAccelerationEnabled()) {
         // Software drawing is what is left (and it ends the game if it fails too).
         std::fprintf(stderr, "3-D drawing refused (%s); drawing in software\n",

@@ -328,6 +328,55 @@ TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
         ::testing::ExitedWithCode(1), "Window Test - v1.0: no display available");
 }
 
+// A window cannot draw on a desktop of fewer than 15 bits per pixel: the game goes full
+// screen for good, and only where full screen is refused too does it ask the player to
+// change the desktop and end.
+TEST(AppWindowDeathTest, AShallowDesktopTakesTheGameFullScreenOrEndsIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* what;
+        int desktopBits;
+        bool refuseFullscreen;
+        bool windowed, forcedFullscreen, ends;
+    } cases[] = {
+        {"a deep desktop", 24, false, true, false, false},
+        {"a 15-bit desktop", 15, false, true, false, false},
+        {"a shallow desktop", 8, false, false, true, false},
+        {"a shallow desktop where full screen is refused", 8, true, true, false, true},
+    };
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const auto& c : cases) {
+        Window::SimulateDesktopDepth(c.desktopBits);
+        Window::SimulateRefusedFullscreen(c.refuseFullscreen);
+        if (c.ends) {
+            EXPECT_EXIT(
+                {
+                    WindowedApp app;
+                    app.Init();
+                },
+                ::testing::ExitedWithCode(1),
+                "Window Test - v1.0: Please set your desktop color depth to 16 bit.")
+                << c.what;
+        } else {
+            WindowedApp app;
+            ::testing::internal::CaptureStderr();
+            app.Init();
+            const std::string output = ::testing::internal::GetCapturedStderr();
+            ASSERT_NE(app.GetWindow(), nullptr) << c.what;
+            EXPECT_EQ(app.isWindowed, c.windowed) << c.what;
+            EXPECT_EQ(app.forcedFullscreen, c.forcedFullscreen) << c.what;
+            EXPECT_EQ(app.GetWindow()->IsFullscreen(), !c.windowed) << c.what;
+            EXPECT_TRUE(app.GetDisplay()->IsInitialised()) << c.what;
+            EXPECT_EQ(app.GetWidgetManager().GetScreenImage(), &app.GetDisplay()->GetScreenImage())
+                << c.what;
+            EXPECT_EQ(output.find("Failed to initialize DirectDraw"), std::string::npos)
+                << c.what << ": " << output;
+        }
+    }
+    Window::SimulateDesktopDepth(0);
+    Window::SimulateRefusedFullscreen(false);
+}
+
 // Calling Init again is the framework user's slip, not a second copy of the program: it
 // finds the lock the first call took, yet must neither end the program nor hand over.
 TEST(AppWindowDeathTest, ASecondInitIsRefusedWithAMessageAndTheProgramGoesOn) {
