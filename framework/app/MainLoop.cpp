@@ -369,7 +369,14 @@ void ZurerEzaBase::Present() {
     if (!mayRetry || minimized_) return;
     lastPresentRetryTick_ = now;
     widgetManager_->SetScreenImage(nullptr);
-    if (SetupDisplay() == 0) {
+    const int result = SetupDisplay();
+    if (result == int(DisplayResult::InvalidColorDepth) && isWindowed) {
+        // The desktop changed under the window. An inactive game goes full screen only
+        // once the player comes back to it, not over what they are doing now.
+        if (!LeaveShallowDesktopWindow(active_)) Shutdown();
+        return;
+    }
+    if (result == 0) {
         ReinitialiseImages();
         widgetManager_->SetScreenImage(&display_->GetScreenImage());
         widgetManager_->InvalidateAll();

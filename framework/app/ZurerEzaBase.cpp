@@ -296,15 +296,7 @@ void ZurerEzaBase::CreateMainWindow() {
         result = SetupDisplay();
     }
     if (result == int(DisplayResult::InvalidColorDepth) && isWindowed) {
-        // Only full screen can draw on this desktop; where that was refused too, the
-        // player has to change the desktop.
-        if (fullscreenFailed) {
-            ShowError(GetString("PLEASE_SET_COLOR_DEPTH",
-                                "Please set your desktop color depth to 16 bit."));
-            ExitImmediately(1);
-        }
-        forcedFullscreen = true;
-        ChangeDisplayMode(false);
+        if (!LeaveShallowDesktopWindow(true)) ExitImmediately(1);
         return;
     }
     if (result != 0 && display_->IsAccelerationEnabled()) {
@@ -352,6 +344,19 @@ void ZurerEzaBase::ShapeWindowForAspect() {
     window_->SetOutputSize(wanted, height);
     window_->SetPosition(x, y);
     display_->FollowWindow();
+}
+
+bool ZurerEzaBase::LeaveShallowDesktopWindow(bool switchNow) {
+    // Only full screen can draw on this desktop; where that was refused too, the player
+    // has to change the desktop.
+    if (fullscreenFailed) {
+        ShowError(
+            GetString("PLEASE_SET_COLOR_DEPTH", "Please set your desktop color depth to 16 bit."));
+        return false;
+    }
+    forcedFullscreen = true;
+    if (switchNow) ChangeDisplayMode(false);
+    return true;
 }
 
 int ZurerEzaBase::SetupDisplay() {

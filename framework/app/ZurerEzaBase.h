@@ -749,6 +749,10 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     void JoinLoadingThread();
     // A window of the picture's own shape takes the windowed aspect's instead.
     void ShapeWindowForAspect();
+    // The display found the desktop too shallow for a window (InvalidColorDepth): full
+    // screen for the rest of the run, switched to now when `switchNow`; false, after the
+    // player was told to change the desktop, when full screen had been refused already.
+    bool LeaveShallowDesktopWindow(bool switchNow);
     // Changes to the "-changedir" target, or else to the first of dataFolders holding the
     // data when the working folder has none; ends the program with a message naming what
     // is missing (or every place looked in) when the data is not there.

@@ -1,4 +1,5 @@
 // The application with a real window and display, on SDL's dummy video driver.
+#include "framework/app/WindowDisplayAdapter.h"
 #include "framework/app/ZurerEzaBase.h"
 #include "framework/widgets/Widget.h"
 #include "graphics/Capability3DTest.h"
@@ -375,6 +376,48 @@ TEST(AppWindowDeathTest, AShallowDesktopTakesTheGameFullScreenOrEndsIt) {
     }
     Window::SimulateDesktopDepth(0);
     Window::SimulateRefusedFullscreen(false);
+}
+
+// The desktop can turn shallow under a running game: the display, lost and made again for
+// the window, finds it so. Full screen takes over, or where it had been refused the player
+// is told and the game ends in order.
+TEST(AppWindow, ADesktopTurnedShallowUnderTheWindowTakesTheGameFullScreenOrEndsIt) {
+    const struct {
+        const char* what;
+        bool fullscreenFailed;
+        bool windowed, forcedFullscreen, shutsDown;
+    } cases[] = {
+        {"full screen allowed", false, false, true, false},
+        {"full screen refused before", true, true, false, true},
+    };
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const auto& c : cases) {
+        WindowedApp app;
+        app.Init();
+        ASSERT_TRUE(app.isWindowed) << c.what;
+        app.fullscreenFailed = c.fullscreenFailed;
+        Window::SimulateDesktopDepth(8);
+        WindowDisplayAdapter adapter(*app.GetWindow());
+        ASSERT_EQ(app.GetDisplay()->InitDisplay(adapter, true), DisplayResult::InvalidColorDepth)
+            << c.what;
+        ::testing::internal::CaptureStderr();
+        app.Present();
+        const std::string output = ::testing::internal::GetCapturedStderr();
+        Window::SimulateDesktopDepth(0);
+        EXPECT_EQ(app.isWindowed, c.windowed) << c.what;
+        EXPECT_EQ(app.forcedFullscreen, c.forcedFullscreen) << c.what;
+        EXPECT_EQ(app.GetWindow()->IsFullscreen(), !c.windowed) << c.what;
+        EXPECT_EQ(app.IsShuttingDown(), c.shutsDown) << c.what;
+        EXPECT_EQ(output.find("Please set your desktop color depth to 16 bit.") !=
+                      std::string::npos,
+                  c.shutsDown)
+            << c.what << ": " << output;
+        if (!c.shutsDown) {
+            EXPECT_TRUE(app.GetDisplay()->IsInitialised()) << c.what;
+            EXPECT_EQ(app.GetWidgetManager().GetScreenImage(), &app.GetDisplay()->GetScreenImage())
+                << c.what;
+        }
+    }
 }
 
 // Calling Init again is the framework user's slip, not a second copy of the program: it
