@@ -11,11 +11,13 @@
 #include "framework/devtools/FpsDisplay.h"
 #include "graphics/Font.h"
 #include "graphics/FontText.h"
+#include "platform/RegularFile.h"
 #include "platform/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -24,6 +26,20 @@ namespace {
 
 using test::RecordingWidget;
 using test::TestApp;
+
+// The recording as a kill would leave it, read while its writer still holds it: opened
+// as the game opens a file named from outside, sharing it with its writer (on Windows a
+// plain open asks to be the only writer, which the recorder already is).
+void CopyUnfinishedRecording(const std::string& from, const std::string& to) {
+    std::FILE* in = OpenRegularFile(from);
+    ASSERT_NE(in, nullptr) << "could not read " << from;
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    char chunk[4096];
+    for (size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+        out.write(chunk, std::streamsize(got));
+    std::fclose(in);
+    ASSERT_TRUE(out) << "could not write " << to;
+}
 
 // One run of a TestApp with a logging widget; `script` runs at the start of an update.
 struct DemoRun {
@@ -122,8 +138,7 @@ TEST(DemoPlayback, ARecordingCutShortHandsTheGameOverWhereItRunsOut) {
         };
         // The file as a kill at update 40 leaves it.
         r.script[40] = [&] {
-            std::filesystem::copy_file(file + ".recording", "cut.dmo",
-                                       std::filesystem::copy_options::overwrite_existing);
+            CopyUnfinishedRecording(file + ".recording", "cut.dmo");
         };
         r.script[75] = [&] {
             if (gameQuits)
@@ -218,7 +233,7 @@ TEST(DemoPlayback, MarkersDroppedWhileRecordingAreSavedAndChangeNothingElse) {
             }
         };
         r.script[6250] = [&] {
-            if (withMarkers) std::filesystem::copy_file(file + ".recording", "killed.dmo");
+            if (withMarkers) CopyUnfinishedRecording(file + ".recording", "killed.dmo");
         };
         r.script[6300] = [&] {
             if (withMarkers) {
