@@ -95,7 +95,7 @@ function(zubbos_web_program target)
       -sPTHREAD_POOL_SIZE=4
       -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}
       "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
-      "-sEXPORTED_FUNCTIONS=['_main','_zubbos_web_crashed']"
+      "-sEXPORTED_FUNCTIONS=['_main','_zubbos_web_crashed','_zubbos_web_page_closing']"
       -lidbfs.js)
   endif()
 endfunction()

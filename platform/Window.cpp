@@ -129,6 +129,18 @@ bool DisplayGone() {
     return detail::XConnectionLost();
 }
 
+// SDL tells of the end that leaves no further pass of the loop (SDL_APP_TERMINATING: a
+// browser unloading the page) only to an event watch, and at once: polled later, the
+// event would find the program gone. The watch sees every event SDL queues, on whatever
+// thread queues it.
+int SDLCALL WatchForTheEnd(void* handler, SDL_Event* event) {
+    if (event->type == SDL_APP_TERMINATING) {
+        const auto& endingNow = *static_cast<const std::function<void()>*>(handler);
+        if (endingNow) endingNow();
+    }
+    return 1;
+}
+
 // Set by tests only: full-screen requests are refused.
 std::atomic<bool> gRefuseFullscreen{false};
 // A desktop depth tests pretend to; 0: the system's own.
@@ -175,6 +187,8 @@ struct Window::Impl {
     int windowedX = 0;
     int windowedY = 0;
     detail::SystemAnswers systemAnswers;
+    std::function<void()> endingNow;
+    bool watchingForTheEnd = false;
 
     void AppendKey(const SDL_KeyboardEvent& key, std::vector<WindowMessage>& out);
     void AppendWindowEvent(const SDL_WindowEvent& event, std::vector<WindowMessage>& out);
@@ -277,6 +291,7 @@ void Window::SimulateDesktopDepth(int bitsPerPixel) {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() {
+    if (impl_->watchingForTheEnd) SDL_DelEventWatch(WatchForTheEnd, &impl_->endingNow);
     if (!DisplayGone()) {
         detail::StopSystemAnswers(impl_->window.get(), impl_->systemAnswers);
         return;
@@ -404,6 +419,14 @@ void Window::SetSystemAnswers(std::function<bool(int ch)> swallowSysChar,
 
 bool Window::IsDisabled() const {
     return impl_->systemAnswers.disabled;
+}
+
+void Window::SetEndingNowHandler(std::function<void()> handler) {
+    impl_->endingNow = std::move(handler);
+    if (!impl_->watchingForTheEnd) {
+        SDL_AddEventWatch(WatchForTheEnd, &impl_->endingNow);
+        impl_->watchingForTheEnd = true;
+    }
 }
 
 void Window::GetOutputSize(int& width, int& height) const {

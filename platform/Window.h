@@ -167,6 +167,11 @@ class Window {
     // Whether the window system has disabled the window (it does under a modal box of its
     // own); never where it does not tell.
     bool IsDisabled() const;
+    // Called at once, from inside whatever the program is doing, when the system ends the
+    // program with no further pass of its loop to come (a browser closing or reloading the
+    // page): what must outlast the program is saved from here. An ordinary close never
+    // calls it; that arrives as a Close message.
+    void SetEndingNowHandler(std::function<void()> handler);
 
   private:
     struct Impl;

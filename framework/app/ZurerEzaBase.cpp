@@ -266,6 +266,7 @@ void ZurerEzaBase::CreateMainWindow() {
         }
         window_->SetSystemAnswers([this](int ch) { return SwallowSysChar(ch); },
                                   [this] { return CanRestore(); });
+        window_->SetEndingNowHandler([this] { SaveBeforeTheEnd(); });
         displayWindow_ = std::make_unique<WindowDisplayAdapter>(*window_);
     }
     if (!display_) {
@@ -509,6 +510,13 @@ void ZurerEzaBase::Shutdown() {
     if (musicInterface_) musicInterface_->StopAllSongs();
     if (window_) window_->Hide();
     if (settingsRead_) SaveSettings();
+}
+
+void ZurerEzaBase::SaveBeforeTheEnd() {
+    // It comes from inside whatever the main loop was doing (waiting out a frame, behind a
+    // box), which never resumes. A shut-down under way has saved the settings already.
+    if (settingsRead_ && !shuttingDown_) SaveSettings();
+    if (recordingDemo) SaveDemo();
 }
 
 void ZurerEzaBase::ExitImmediately(int code) {

@@ -128,6 +128,9 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     virtual void Shutdown();
     // Ends the process at once with `code` (output flushed; no settings saved).
     [[noreturn]] void ExitImmediately(int code);
+    // When the system ends the program with no pass of the loop to come (a browser
+    // closing the page): keeps what an orderly end keeps, the settings and the recording.
+    void SaveBeforeTheEnd();
     // Makes (or remakes, on a display-mode change) the window as isWindowed says.
     virtual void CreateMainWindow();
     // Initialises the display for the main window; 0 on success, else a result code.

@@ -1,6 +1,7 @@
 // The crash report's files and messages (platform/CrashSignals.h), with the system's calls
 // that are safe in a signal handler.
 #include "platform/CrashSignals.h"
+#include "platform/FileSync.h"
 #include "platform/KeptFiles.h"
 
 #include <cerrno>
@@ -24,7 +25,7 @@ int WriteCrashFile(const char* path, const char* partialPath, const char* text, 
             error = EIO;
         }
     }
-    if (error == 0 && fsync(file) != 0) error = errno;
+    if (error == 0 && !SyncToDisk(file)) error = errno;
     if (close(file) != 0 && error == 0) error = errno;
     if (error == 0 && rename(partialPath, path) != 0) error = errno;
     if (error != 0) unlink(partialPath);

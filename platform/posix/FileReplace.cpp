@@ -1,5 +1,6 @@
 #include "platform/FileReplace.h"
 #include "platform/FileReplace_internal.h"
+#include "platform/FileSync.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -26,7 +27,7 @@ bool CommitTemporary(std::FILE* stream, const std::string& temporaryPath,
                      const std::string& target) {
     // mkstemp makes the file readable by its owner only; give it the usual permissions.
     const bool written = std::fflush(stream) == 0 && !std::ferror(stream) &&
-                         ::fchmod(::fileno(stream), 0644) == 0 && ::fsync(::fileno(stream)) == 0;
+                         ::fchmod(::fileno(stream), 0644) == 0 && SyncToDisk(::fileno(stream));
     const bool closed = std::fclose(stream) == 0;
     return written && closed && std::rename(temporaryPath.c_str(), target.c_str()) == 0;
 }

@@ -1,5 +1,8 @@
 #include "platform/GrowingFile.h"
 
+#include "platform/FileSync.h"
+#include "platform/KeptFiles.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -122,7 +125,7 @@ void GrowingFile::Discard() {
 
 bool GrowingFile::Finish() {
     if (fd_ < 0) return Fail("the file is not open");
-    const bool synced = ::fsync(fd_) == 0;
+    const bool synced = SyncToDisk(fd_);
     const int syncError = errno;
     const bool closed = ::close(fd_) == 0;
     const int closeError = errno;
@@ -133,6 +136,7 @@ bool GrowingFile::Finish() {
     if (const std::string why = WritableTarget(targetPath_); !why.empty()) return Fail(why);
     if (std::rename(workingPath_.c_str(), targetPath_.c_str()) != 0)
         return Fail(std::strerror(errno));
+    KeepSavedFiles();
     return true;
 }
 

@@ -9,32 +9,13 @@
 const path = require('path');
 const { sleep } = require('./cdp');
 const { decodePng } = require('./png');
-const { runCases, expect } = require('./harness');
+const { runCases, switchDeveloperKeysOn, expect } = require('./harness');
 
 const Screen = { Title: 1 };
-// CDP's modifier bits.
-const Alt = 1;
-const Ctrl = 2;
 
 function lastTick(page) {
     const lines = page.consoleLines('log').filter((line) => line.startsWith('{"tick"'));
     return lines.length ? JSON.parse(lines[lines.length - 1]).tick : -1;
-}
-
-async function rawKey(page, type, key, code, keyCode, modifiers) {
-    await page.send('Input.dispatchKeyEvent', {
-        type, key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, modifiers,
-    });
-}
-
-// Ctrl+Alt+D as a player types it: both modifiers held down while D goes down and up.
-async function switchDeveloperKeysOn(page) {
-    await rawKey(page, 'rawKeyDown', 'Control', 'ControlLeft', 17, Ctrl);
-    await rawKey(page, 'rawKeyDown', 'Alt', 'AltLeft', 18, Ctrl | Alt);
-    await rawKey(page, 'rawKeyDown', 'd', 'KeyD', 68, Ctrl | Alt);
-    await rawKey(page, 'keyUp', 'd', 'KeyD', 68, Ctrl | Alt);
-    await rawKey(page, 'keyUp', 'Alt', 'AltLeft', 18, Ctrl);
-    await rawKey(page, 'keyUp', 'Control', 'ControlLeft', 17, 0);
 }
 
 // The game area's pixels in a screenshot, sampled every 16 game pixels.

@@ -15,7 +15,7 @@ const os = require('os');
 const path = require('path');
 const { sleep } = require('./cdp');
 const { decodePng } = require('./png');
-const { SOURCE_DIR, runCases, canvasBox, pointerAt, expect, expectEqual } = require('./harness');
+const { SOURCE_DIR, runCases, canvasBox, pointerAt, switchDeveloperKeysOn, expect, expectEqual } = require('./harness');
 
 const DATA_FOLDER = '/home/web_user/.local/share/Zubbos 3 - Quorvian Planets (DEMO)';
 const SETTINGS_FILE = '/home/web_user/.config/Tolbrek.Zubbos3.ini';
@@ -226,6 +226,44 @@ const cases = [
             expectEqual(stored, saved, 'the settings file in IndexedDB');
         },
     },
+    // Closing or leaving the page ends the program with no further pass of its loop: it
+    // saves as it goes (the run's mark says the run ended well) and the next visit finds it.
+    // A browser skips beforeunload where it closes a tab by force (or discards a hidden
+    // one); pagehide comes all the same.
+    ...[
+        { leave: 'the player closes the tab', during: 'on the title', box: false, how: (page) => page.send('Page.close') },
+        { leave: 'the browser closes the tab by force', during: 'on the title', box: false,
+            how: (page, context) => context.browser.closePage(page) },
+        { leave: 'the player goes to another page', during: 'behind a message box', box: true,
+            how: (page, context) => page.goto(context.url + 'page.css') },
+    ].map(({ leave, during, box, how }) => ({
+        name: 'the settings saved as ' + leave + ' ' + during + ' are there on the next visit',
+        async run(context) {
+            const page = await startGame(context, '--state-log=/dev/stdout');
+            await waitForState(page, (s) => s.screen === Screen.Title, { what: 'the title screen' });
+            // The run's mark (InProgress=i:1) is in the storage, as a crash would leave it.
+            await page.waitFor('zubbosPage.flushes >= 1', { what: 'the settings flushed' });
+            if (box) {
+                await page.evaluate("document.getElementById('canvas').focus()");
+                await switchDeveloperKeysOn(page);
+                await page.key('F8');
+                // The box holds the game's updates while it waits.
+                const lines = () => stateLines(page).length;
+                let held = false;
+                for (let tries = 0; tries < 40 && !held; tries++) {
+                    const before = lines();
+                    await sleep(500);
+                    held = lines() === before;
+                }
+                expect(held, 'the game ran on: F8 brought no box up');
+            }
+            await how(page, context);
+            const next = await startGame(context, '--version');
+            await next.waitFor("zubbosPage.state === 'ended'", { what: 'the next visit to end' });
+            const settings = await next.evaluate('Module.FS.readFile(' + JSON.stringify(SETTINGS_FILE) + ', {encoding: "utf8"})');
+            expect(settings.includes('InProgress=i:0'), 'the next visit found the run unfinished:\n' + settings);
+        },
+    })),
     {
         name: 'sound starts with the first click on the game',
         async run(context) {

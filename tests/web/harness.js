@@ -98,6 +98,27 @@ function pointerAt(canvas, x, y) {
     return { px, py, game: gx + ',' + gy };
 }
 
+// CDP's modifier bits.
+const Alt = 1;
+const Ctrl = 2;
+
+async function rawKey(page, type, key, code, keyCode, modifiers) {
+    await page.send('Input.dispatchKeyEvent', {
+        type, key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, modifiers,
+    });
+}
+
+// Ctrl+Alt+D as a player types it: both modifiers held down while D goes down and up. It
+// switches the game's developer keys (F8's message box among them) on.
+async function switchDeveloperKeysOn(page) {
+    await rawKey(page, 'rawKeyDown', 'Control', 'ControlLeft', 17, Ctrl);
+    await rawKey(page, 'rawKeyDown', 'Alt', 'AltLeft', 18, Ctrl | Alt);
+    await rawKey(page, 'rawKeyDown', 'd', 'KeyD', 68, Ctrl | Alt);
+    await rawKey(page, 'keyUp', 'd', 'KeyD', 68, Ctrl | Alt);
+    await rawKey(page, 'keyUp', 'Alt', 'AltLeft', 18, Ctrl);
+    await rawKey(page, 'keyUp', 'Control', 'ControlLeft', 17, 0);
+}
+
 function expect(condition, message) {
     if (!condition) throw new Error(message);
 }
@@ -108,4 +129,4 @@ function expectEqual(actual, expected, what) {
     if (a !== e) throw new Error(what + ': expected ' + e + ', got ' + a);
 }
 
-module.exports = { SOURCE_DIR, serveSite, runCases, canvasBox, pointerAt, expect, expectEqual };
+module.exports = { SOURCE_DIR, serveSite, runCases, canvasBox, pointerAt, switchDeveloperKeysOn, expect, expectEqual };

@@ -228,8 +228,14 @@
             return;
         }
         flushing = true;
+        const startedAt = Date.now();
         fileSystem.syncfs(false, (error) => {
-            if (error) console.error('Could not save the game files in the browser storage:', error);
+            if (error) {
+                console.error('Could not save the game files in the browser storage:', error);
+            } else {
+                flushedUpTo = startedAt;
+                if (startedAt >= unflushedKeptAt) forgetUnflushedFiles();
+            }
             page.flushes += 1;
             flushing = false;
             if (flushAgain) {
@@ -237,6 +243,116 @@
                 flushStorage();
             }
         });
+    }
+
+    // --- What a page that goes away has not flushed yet ---
+    //
+    // IndexedDB is written in several asynchronous steps, and a page being closed or
+    // reloaded runs no callback after its pagehide, so a flush started then mostly never
+    // lands: the settings the program saves as the page closes would be lost. What changed
+    // since the last flush that landed is therefore also written to localStorage, which
+    // is written at once, and the next visit puts it back before the program starts.
+    const UNFLUSHED_KEY = 'zubbos-unflushed:' + PROGRAM;
+    // localStorage holds a few MiB per site; the small files (the settings) go first.
+    const UNFLUSHED_MOST_BYTES = 2 * 1024 * 1024;
+    // Files last changed before this time (Date.now()) are in IndexedDB.
+    let flushedUpTo = 0;
+    // When the files kept in localStorage were last all in memory: a flush started since
+    // has them in IndexedDB.
+    let unflushedKeptAt = Infinity;
+
+    function filesChangedSince(folder, since, found) {
+        for (const name of fileSystem.readdir(folder)) {
+            if (name === '.' || name === '..') continue;
+            const path = folder + '/' + name;
+            const stat = fileSystem.stat(path);
+            if (fileSystem.isDir(stat.mode)) filesChangedSince(path, since, found);
+            else if (fileSystem.isFile(stat.mode) && stat.mtime.getTime() >= since)
+                found.push({ path, size: stat.size, mtime: stat.mtime.getTime() });
+        }
+        return found;
+    }
+
+    function toBase64(bytes) {
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+    }
+
+    function keepUnflushedFiles() {
+        if (!page.storageReady) return;
+        try {
+            const changed = [];
+            for (const folder of STORAGE_FOLDERS) filesChangedSince(folder, flushedUpTo, changed);
+            changed.sort((a, b) => a.size - b.size);
+            const kept = [];
+            let bytes = 0;
+            for (const file of changed) {
+                if (bytes + file.size > UNFLUSHED_MOST_BYTES) break;
+                bytes += file.size;
+                kept.push({ path: file.path, mtime: file.mtime, data: toBase64(fileSystem.readFile(file.path)) });
+            }
+            if (kept.length === 0) return;
+            localStorage.setItem(UNFLUSHED_KEY, JSON.stringify(kept));
+            unflushedKeptAt = Date.now();
+        } catch (error) {
+            console.error('Could not keep the files saved since the last flush:', error);
+        }
+    }
+
+    function forgetUnflushedFiles() {
+        unflushedKeptAt = Infinity;
+        try {
+            localStorage.removeItem(UNFLUSHED_KEY);
+        } catch (error) {
+            // No localStorage (a browser set to keep nothing): nothing was kept there either.
+        }
+    }
+
+    // Puts back what the last visit kept in localStorage where IndexedDB has an older copy
+    // or none; a path outside the kept folders is never written.
+    function restoreUnflushedFiles() {
+        let kept = [];
+        try {
+            kept = JSON.parse(localStorage.getItem(UNFLUSHED_KEY) || '[]');
+        } catch (error) {
+            console.error('The files kept from the last visit are unreadable:', error);
+        }
+        if (!Array.isArray(kept) || kept.length === 0) return;
+        for (const { path, mtime, data } of kept) {
+            const inside = STORAGE_FOLDERS.some((folder) => typeof path === 'string' && path.startsWith(folder + '/'));
+            if (!inside || path.split('/').includes('..') || typeof data !== 'string') continue;
+            try {
+                if (fileSystem.analyzePath(path).exists && fileSystem.stat(path).mtime.getTime() >= mtime) continue;
+                const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+                makeFolders(path.slice(0, path.lastIndexOf('/')));
+                fileSystem.writeFile(path, bytes);
+            } catch (error) {
+                console.error('Could not put back ' + path + ' as the last visit left it:', error);
+            }
+        }
+        unflushedKeptAt = Date.now();
+        flushStorage();
+    }
+
+    function keepEverythingNow() {
+        keepUnflushedFiles();
+        flushStorage();
+    }
+
+    // Leaving the page: the running program saves what it keeps first (it has mostly done
+    // so on beforeunload already; platform/web/README.md).
+    function leavingPage() {
+        const program = window.Module;
+        if (page.state === 'running' && program && typeof program._zubbos_web_page_closing === 'function') {
+            try {
+                program._zubbos_web_page_closing();
+            } catch (error) {
+                console.error('The game could not save itself as the page closed:', error);
+            }
+        }
+        keepEverythingNow();
     }
 
     function prepareFileSystem(files) {
@@ -261,7 +377,9 @@
         const loaded = (error) => {
             if (error) console.error('Could not read the saved game files from the browser storage:', error);
             page.storageReady = Boolean(idbfs);
+            flushedUpTo = Date.now();
             try {
+                if (page.storageReady) restoreUnflushedFiles();
                 makeFolders(DATA_FOLDER);
                 for (const { name, bytes } of files)
                     fileSystem.writeFile(DATA_FOLDER + '/' + name, new Uint8Array(bytes));
@@ -582,9 +700,14 @@
         window.addEventListener('error', (event) => crashed(event.error !== undefined ? event.error : event.message));
         window.addEventListener('unhandledrejection', (event) => crashed(event.reason));
         document.addEventListener('visibilitychange', () => {
-            if (document.visibilityState === 'hidden') flushStorage();
+            if (document.visibilityState === 'hidden') keepEverythingNow();
         });
-        window.addEventListener('pagehide', flushStorage);
+        window.addEventListener('pagehide', leavingPage);
+        // A page brought back from the browser's back-forward cache holds a program that
+        // has already saved itself for the end: it starts afresh instead.
+        window.addEventListener('pageshow', (event) => {
+            if (event.persisted) window.location.reload();
+        });
     }
 
     async function start() {

@@ -26,10 +26,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace Quilo {
 namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::stringstream content;
+    content << std::ifstream(path).rdbuf();
+    return content.str();
+}
 
 // The run statistics and the display's sizes these tests read are printed only when asked.
 struct DiagnosticsAsked {
@@ -315,6 +322,40 @@ TEST(AppWindow, TheCapabilityTestIsCachedForItsAdapterAndThresholds) {
     testsAgain("other thresholds");
     store.WriteString("Test3D\\DisplayGUID", "0000000000000000");
     testsAgain("another adapter");
+}
+
+// A browser closing the page ends the program between two passes of its loop, and tells
+// only an event watch: by the time the watch returns, the settings and the recording must be
+// saved, for nothing of the program runs after it.
+TEST(AppWindow, AnEndWithNoLoopToComeKeepsTheSettingsAndTheRecording) {
+    testing::ScratchFolder scratch;
+    setenv("XDG_CONFIG_HOME", scratch.Root().c_str(), 1);
+    setenv("XDG_DATA_HOME", scratch.Root().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const std::filesystem::path settings = scratch.Root() / "Test.Ending.ini";
+    const auto recordings = [&scratch] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.Root()))
+            if (entry.path().extension() == ".dmo") names.push_back(entry.path().filename());
+        return names;
+    };
+    WindowedApp app;
+    app.productName = "Ending Test";
+    app.registryKey = "Test\\Ending";
+    app.recordingDemo = true;
+    ASSERT_TRUE(app.Init());
+    ASSERT_NE(ReadWhole(settings).find("InProgress=i:1"), std::string::npos);
+    ASSERT_TRUE(recordings().empty());
+    app.musicVolume = 0.25;
+
+    SDL_Event ending{};
+    ending.type = SDL_APP_TERMINATING;
+    SDL_PushEvent(&ending);
+
+    const std::string saved = ReadWhole(settings);
+    EXPECT_NE(saved.find("InProgress=i:0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("MusicVolume=i:25"), std::string::npos) << saved;
+    EXPECT_EQ(recordings().size(), 1u) << "the recording was not saved";
 }
 
 TEST(AppWindowDeathTest, WithoutADisplayInitSaysSoAndFails) {
