@@ -1,6 +1,8 @@
 // The framework's text in the game's page, in headless Chromium: what it draws with a face
 // "installed on the system" (a playback's Jump To Time dialog) shows its letters, from the
-// faces the program brings, as a page can read no system font.
+// faces the program brings, as a page can read no system font; and a message box the game
+// has no picture to draw in (an error before its window) is shown in the page's message
+// panel rather than only on the console.
 //
 //   node tests/web/text_test.js BUILD_DIR [CASE_REGEX]     # BUILD_DIR: scripts/build-web.sh's
 //
@@ -10,7 +12,7 @@
 const path = require('path');
 const { sleep } = require('./cdp');
 const { decodePng } = require('./png');
-const { SOURCE_DIR, runCasesWithFiles, expect } = require('./harness');
+const { SOURCE_DIR, runCasesWithFiles, expect, expectEqual } = require('./harness');
 
 const DEMO = path.join(SOURCE_DIR, 'tests', 'game', 'demo', 'title.dmo');
 const WHITE = '255,255,255';
@@ -87,6 +89,35 @@ const cases = [
             // well over a thousand pixels of letters and their edges.
             expect(letters >= 400, 'the dialog shows no text above its field: ' + letters + ' pixels differ from its body');
             expect(page.dialogs.length === 0, 'a browser dialog opened: ' + JSON.stringify(page.dialogs));
+        },
+    },
+    {
+        name: 'an error box with no picture to draw it in is shown in the page',
+        async run(context) {
+            // Each stops the game before it has a window: a demo that is not there, a folder
+            // without the game's data.
+            for (const [args, said] of [
+                ['-play -demofile=nothere.dmo', 'nothere.dmo'],
+                ['-changedir=/tmp', 'does not hold the game data'],
+            ]) {
+                const page = await startGame(context, args);
+                await page.waitFor("zubbosPage.state === 'ended'", { what: args + ': the game to stop', timeout: 120000 });
+                const boxes = await page.evaluate('zubbosPage.boxes');
+                expect(Array.isArray(boxes) && boxes.length === 1, args + ': the page got no box: ' + JSON.stringify(boxes));
+                const [box] = boxes;
+                expectEqual(box.kind, 'error', args + ": the box's kind");
+                expect(box.text.includes(said), args + ': the box says ' + JSON.stringify(box.text));
+                const panel = await page.evaluate(`(() => ({
+                    hidden: document.getElementById('message').hidden,
+                    title: document.getElementById('message-title').textContent,
+                    text: document.getElementById('message-text').textContent,
+                    detail: document.getElementById('message-detail').textContent,
+                }))()`);
+                expect(!panel.hidden, args + ': the message panel is hidden');
+                expectEqual([panel.title, panel.text], [box.title, box.text], args + ': the panel');
+                expect(panel.detail.includes('exit status 1'), args + ': the panel does not say the game ended: ' + panel.detail);
+                expect(page.dialogs.length === 0, args + ': a browser dialog opened: ' + JSON.stringify(page.dialogs));
+            }
         },
     },
 ];
