@@ -47,16 +47,33 @@ set(web_game_never_waits
 set(web_library_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
+# The faces the framework's own text is drawn in (SysFont: button labels, dialogs, text
+# fields, the playback's notes): a page can read no system font, so each program in our
+# page brings the two that fontconfig gives the framework's faces on a Debian desktop,
+# and platform/web/FontFiles.cpp answers every face with them (bold with the bold one).
+# fonts-dejavu-core; its licence goes beside the page (scripts/build-web.sh).
+set(web_fonts)
+foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  string(MAKE_C_IDENTIFIER "ZUBBOS_WEB_FONT_${face}" variable)
+  find_file(${variable} ${face} PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
+            NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  list(APPEND web_fonts ${${variable}}@/fonts/${face})
+endforeach()
+
 # How every program of ours is linked for the browser: the game, the examples, and the
 # frame's cost (bench/FrameCost.cpp), which must pay what the game pays for its drawing to
 # be compared with the native build's.
 #   PAGE         the program runs in our page (platform/web/README.md): its storage, its
-#                crash call, its threads' pool and what it reads from the program
+#                crash call, its threads' pool, what it reads from the program, and the
+#                faces above, preloaded at /fonts/
 #   NEVER_WAITS  the functions ASYNCIFY leaves alone (above)
 #   DATA         files preloaded, each HOST_PATH@PATH_IN_THE_BROWSER; a change to one (or
 #                to a DEPENDS file) links the program again
 function(zubbos_web_program target)
   cmake_parse_arguments(PARSE_ARGV 1 web "PAGE" "" "NEVER_WAITS;DATA;DEPENDS")
+  if(web_PAGE)
+    list(APPEND web_DATA ${web_fonts})
+  endif()
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   # One name a line: emcc reads such a file without any quoting.
   list(JOIN web_NEVER_WAITS "\n" lines)

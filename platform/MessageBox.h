@@ -35,6 +35,12 @@ bool BoxCanBeSeen();
 // confirm would block the page and look foreign).
 bool SystemMessageBoxesExist();
 
+// Where the system has no boxes of its own, a box the application cannot draw either (no
+// picture yet, or none any more) goes to what hosts the program: a browser's page shows
+// the caption and text in a panel of its own (platform/web/README.md). Nobody answers it:
+// it returns at once, false where nothing hosts the program (the desktops).
+bool ShowBoxInHost(MessageBoxKind kind, const std::string& caption, const std::string& text);
+
 // Shows `text` under `caption` and waits for the answer (see above for `owner` and
 // `keepWaiting`); MessageBoxAnswer::None when no box could be shown or keepWaiting ended it.
 MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, MessageBoxButtons buttons,

@@ -7,4 +7,8 @@ bool SystemMessageBoxesExist() {
     return true;
 }
 
+bool ShowBoxInHost(MessageBoxKind, const std::string&, const std::string&) {
+    return false;
+}
+
 } // namespace Quilo

@@ -45,13 +45,19 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
   -DZUBBOS_WEB_DEPS="$prefix" "${launcher[@]}" >/dev/null
 
-# An example's site: the page's script and style, the page cmake made for it, its program.
+# The licence of the faces every program in our page preloads for its own text
+# (cmake/Web.cmake), which goes with them into each site.
+font_licence=/usr/share/doc/fonts-dejavu-core/copyright
+
+# An example's site: the page's script and style, the page cmake made for it, its program
+# and the faces' licence.
 assemble_example() {
   local name=$1 from=$build/examples/$1 site=$build/examples/$1/site
   rm -rf "$site"
   mkdir -p "$site"
   cp platform/web/site/page.js platform/web/site/page.css "$from/index.html" "$site/"
   cp "$from/$name.js" "$from/$name.wasm" "$site/"
+  cp "$font_licence" "$site/dejavu-fonts-licence.txt"
   local optional
   for optional in "$name.data" "$name.worker.js"; do
     if [ -f "$from/$optional" ]; then cp "$from/$optional" "$site/"; fi
@@ -88,5 +94,6 @@ cp "$build"/game/zubbos3.js "$build"/game/zubbos3.wasm "$build"/game/zubbos3.dat
 [ -f "$build/game/zubbos3.worker.js" ] && cp "$build/game/zubbos3.worker.js" "$site/"
 cp Data/Icons/zubbos3-48.png "$site/favicon.png"
 cp Data/Icons/zubbos3-256.png "$site/icon-256.png"
+cp "$font_licence" "$site/dejavu-fonts-licence.txt"
 echo "build-web: built in $(($(date +%s) - started)) s:"
 ls -l "$site"

@@ -88,7 +88,14 @@ void ZurerEzaBase::ShowError(const std::string& text) {
 
 MessageBoxAnswer ZurerEzaBase::AskInBox(MessageBoxKind kind, MessageBoxButtons buttons,
                                         const std::string& caption, const std::string& text) {
-    if (drawnMessageBoxes) return ShowDrawnMessageBox(buttons, caption, text);
+    if (drawnMessageBoxes) {
+        if (widgetManager_->GetScreenImage() && !shuttingDown_)
+            return ShowDrawnMessageBox(buttons, caption, text);
+        // With no picture to draw in (an error before the window, or after it), the page
+        // that hosts a browser's program still shows the player why the game stops.
+        ShowBoxInHost(kind, caption, text);
+        return MessageBoxAnswer::None;
+    }
     return Quilo::ShowMessageBox(kind, buttons, caption, text, window_.get(),
                                  [this] { return KeepBoxWaiting(); });
 }

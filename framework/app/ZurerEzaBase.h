@@ -742,7 +742,8 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     // Runs while a message box waits: keeps the window's picture and watches for a quit
     // request, which closes the box (false).
     bool KeepBoxWaiting();
-    // A system or a drawn box (drawnMessageBoxes), as ShowMessageBox shows it.
+    // A system or a drawn box (drawnMessageBoxes), as ShowMessageBox shows it; a drawn box
+    // with no picture to draw in goes to what hosts the program (ShowBoxInHost), unanswered.
     MessageBoxAnswer AskInBox(MessageBoxKind kind, MessageBoxButtons buttons,
                               const std::string& caption, const std::string& text);
     // Lets the system screensaver start, or keeps it off, as the window is now.

@@ -4,6 +4,8 @@
 'use strict';
 
 const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { Browser } = require('./cdp');
 
@@ -80,6 +82,24 @@ async function runCases(cases, { buildDir, filter }) {
     return failures === 0;
 }
 
+// Runs the cases on BUILD_DIR's site served from a scratch folder: links to the site's
+// files, with copies of `files` (host paths) beside them, where a page's `files=` finds
+// them; the build's own folder is never written. The folder goes when the run ends.
+async function runCasesWithFiles(cases, { buildDir, filter, files }) {
+    const built = path.resolve(buildDir, 'site');
+    if (!fs.existsSync(path.join(built, 'index.html'))) throw new Error('no site in ' + built + ': run scripts/build-web.sh first');
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zubbos-web-test-'));
+    try {
+        const site = path.join(scratch, 'site');
+        fs.mkdirSync(site);
+        for (const name of fs.readdirSync(built)) fs.symlinkSync(path.join(built, name), path.join(site, name));
+        for (const file of files) fs.copyFileSync(file, path.join(site, path.basename(file)));
+        return await runCases(cases, { buildDir: scratch, filter });
+    } finally {
+        fs.rmSync(scratch, { recursive: true, force: true });
+    }
+}
+
 // The canvas's place and size in the window, in CSS pixels.
 function canvasBox(page) {
     return page.evaluate(`(() => {
@@ -129,4 +149,6 @@ function expectEqual(actual, expected, what) {
     if (a !== e) throw new Error(what + ': expected ' + e + ', got ' + a);
 }
 
-module.exports = { SOURCE_DIR, serveSite, runCases, canvasBox, pointerAt, switchDeveloperKeysOn, expect, expectEqual };
+module.exports = {
+    SOURCE_DIR, serveSite, runCases, runCasesWithFiles, canvasBox, pointerAt, switchDeveloperKeysOn, expect, expectEqual,
+};

@@ -38,12 +38,15 @@
         bytesTotal: 0,
         flushes: 0,
         storageReady: false,
+        boxes: [],
     });
 
     const $ = (id) => document.getElementById(id);
     const canvas = $('canvas');
     const stderrTail = [];
     let programReport = '';
+    // The program's box the message panel shows, until the player closes it.
+    let boxShown = null;
     let fileSystem = null;
 
     // --- The address: ?args=<command line>&files=<names beside the page> ---
@@ -135,6 +138,23 @@
         $('message-detail').textContent = detail || '';
         $('message-detail').hidden = !detail;
         $('message').hidden = false;
+    }
+
+    // A message box the program has no picture to draw in (before its window, or after
+    // it): the message panel shows it, with a Close button while the game runs on; when
+    // the game then ends, the box stays, the exit status beneath it.
+    function programBox(kind, title, text) {
+        const box = { kind: String(kind), title: String(title), text: String(text) };
+        page.boxes.push(box);
+        boxShown = box;
+        showMessage(page.state, box.title, box.text);
+        $('message-close').hidden = page.state !== 'running';
+    }
+
+    function closeProgramBox() {
+        boxShown = null;
+        $('message').hidden = true;
+        canvas.focus();
     }
 
     function megabytes(bytes) {
@@ -461,7 +481,10 @@
     function ended(status) {
         flushStorage();
         if (page.state === 'crashed') return;
-        if (status === 0) {
+        $('message-close').hidden = true;
+        if (boxShown) {
+            showMessage('ended', boxShown.title, boxShown.text, 'The game ended with exit status ' + status + '.');
+        } else if (status === 0) {
             showMessage('ended', 'Thanks for playing!', 'The game has ended.');
         } else {
             showMessage(
@@ -695,6 +718,7 @@
             if (file) playPickedRecording(file).catch((error) => console.error('Could not play the recording:', error));
         });
         $('crash-copy').addEventListener('click', copyReport);
+        $('message-close').addEventListener('click', closeProgramBox);
         for (const id of ['crash-reload', 'message-reload'])
             $(id).addEventListener('click', () => window.location.reload());
         window.addEventListener('error', (event) => crashed(event.error !== undefined ? event.error : event.message));
@@ -766,6 +790,7 @@
             zubbosFlushStorage: flushStorage,
             zubbosSetFullscreen: (on) => setFullscreen(Boolean(on)),
             zubbosIsFullscreen: isFullscreen,
+            zubbosMessageBox: programBox,
             zubbosCrashReport: (text) => {
                 programReport = String(text);
                 if (page.state === 'crashed') showCrash();
