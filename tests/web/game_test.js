@@ -10,12 +10,10 @@
 'use strict';
 
 const { execFileSync } = require('child_process');
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { sleep } = require('./cdp');
 const { decodePng } = require('./png');
-const { SOURCE_DIR, runCases, canvasBox, pointerAt, switchDeveloperKeysOn, expect, expectEqual } = require('./harness');
+const { SOURCE_DIR, runCasesWithFiles, canvasBox, pointerAt, switchDeveloperKeysOn, expect, expectEqual } = require('./harness');
 
 const DATA_FOLDER = '/home/web_user/.local/share/Zubbos 3 - Quorvian Planets (DEMO)';
 const SETTINGS_FILE = '/home/web_user/.config/Tolbrek.Zubbos3.ini';
@@ -345,26 +343,13 @@ const cases = [
     },
 ];
 
-// A folder whose site/ links to the build's files and holds copies of the kept demos.
-function scratchSite(buildDir) {
-    const built = path.resolve(buildDir, 'site');
-    if (!fs.existsSync(path.join(built, 'index.html'))) throw new Error('no site in ' + built + ': run scripts/build-web.sh first');
-    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zubbos-game-test-'));
-    const site = path.join(scratch, 'site');
-    fs.mkdirSync(site);
-    for (const name of fs.readdirSync(built)) fs.symlinkSync(path.join(built, name), path.join(site, name));
-    for (const demo of ['title.dmo', 'level1.dmo']) fs.copyFileSync(path.join(DEMOS, demo), path.join(site, demo));
-    return scratch;
-}
-
 async function main() {
     if (!process.argv[2]) throw new Error('usage: node game_test.js BUILD_DIR [CASE_REGEX]');
-    const scratch = scratchSite(process.argv[2]);
-    try {
-        return await runCases(cases, { buildDir: scratch, filter: process.argv[3] });
-    } finally {
-        fs.rmSync(scratch, { recursive: true, force: true });
-    }
+    return runCasesWithFiles(cases, {
+        buildDir: process.argv[2],
+        filter: process.argv[3],
+        files: ['title.dmo', 'level1.dmo'].map((demo) => path.join(DEMOS, demo)),
+    });
 }
 
 main().then(
