@@ -103,8 +103,8 @@ function creaturePlaces(state) {
 
 // Starts the game in a window of the given size, clicks START on the title and waits until
 // level 1 is in play; returns the page and where the canvas is.
-async function playLevel1(context, { width = 1024, height = 768 } = {}) {
-    const page = await startGame(context, '--state-log=/dev/stdout', { width, height });
+async function playLevel1(context, { width = 1024, height = 768, args = '' } = {}) {
+    const page = await startGame(context, (args + ' --state-log=/dev/stdout').trim(), { width, height });
     await waitForState(page, (s) => s.screen === Screen.Title, { what: 'the title screen' });
     const canvas = await canvasBox(page);
     const start = pointerAt(canvas, ...START_BUTTON);
@@ -298,6 +298,28 @@ const cases = [
             const after = await newestState(page, 'an update after the long press');
             expectEqual(after.grid[first.index], Tool.Down, 'the turned arrow half a second later');
             expect(page.dialogs.length === 0, 'a browser dialog opened: ' + JSON.stringify(page.dialogs));
+        },
+    },
+    {
+        name: 'a game recorded in the page and left by closing the tab replays update for update',
+        async run(context) {
+            const { page, canvas } = await playLevel1(context, { args: '-record -demofile=played.dmo' });
+            const tool = pointerAt(canvas, ...RIGHT_ARROW_TOOL);
+            const cell = QUIET_CELLS[0];
+            const at = pointerAt(canvas, cell[0] * 32 + 16, cell[1] * 32 + 16);
+            await page.click(tool.px, tool.py);
+            await page.click(at.px, at.py);
+            await waitForState(page, (s) => s.grid[cellIndex(cell)] === Tool.Right, { what: 'an arrow laid', timeout: 10000 });
+            await sleep(1000);
+            const recorded = stateLines(page);
+            await page.send('Page.close');
+            // The closing page saved the recording; a playback that runs out of it ends.
+            const replay = await startGame(context, '-play -demofile=played.dmo --fast-forward --state-log=/dev/stdout');
+            await replay.waitFor("zubbosPage.state === 'ended'", { what: 'the playback to end', timeout: 180000 });
+            const replayed = stateLines(replay);
+            const differs = recorded.findIndex((line, i) => line !== replayed[i]);
+            expect(differs < 0, 'update ' + differs + ' of ' + recorded.length + ' differs in the playback (of ' +
+                replayed.length + ' updates):\n' + recorded[differs] + '\n' + replayed[differs]);
         },
     },
     {
