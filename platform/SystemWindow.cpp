@@ -20,4 +20,8 @@ bool HiddenMeansMinimized() {
     return false;
 }
 
+bool PresentsWithoutGpu() {
+    return false;
+}
+
 } // namespace Quilo::detail

@@ -27,4 +27,10 @@ std::optional<bool> IsSystemFullscreen();
 // system says "minimised" itself.
 bool HiddenMeansMinimized();
 
+// True where the game's picture reaches the screen best without the 3-D device. A page
+// shows it in a 2-D canvas (putImageData) for less than WebGL's upload and draw cost, whose
+// synchronous calls, where the browser's WebGL is itself software (no GPU, or headless),
+// held the page's main thread for most of each frame. The desktops let SDL choose.
+bool PresentsWithoutGpu();
+
 } // namespace Quilo::detail

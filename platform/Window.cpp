@@ -225,7 +225,8 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, int width, in
         detail::MoveSystemFrameCorner(impl->window.get(), placement.x, placement.y);
     SDL_SetWindowMinimumSize(impl->window.get(), std::max(1, width / kMinimumScaleDivisor),
                              std::max(1, height / kMinimumScaleDivisor));
-    impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, 0));
+    impl->renderer.reset(SDL_CreateRenderer(
+        impl->window.get(), -1, detail::PresentsWithoutGpu() ? SDL_RENDERER_SOFTWARE : 0));
     if (!impl->renderer) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;

@@ -33,4 +33,8 @@ bool HiddenMeansMinimized() {
     return true;
 }
 
+bool PresentsWithoutGpu() {
+    return true;
+}
+
 } // namespace Quilo::detail

@@ -105,11 +105,10 @@
         253, 15, 253, 98, 11,
     ]);
 
-    function drawingSupport() {
-        const probe = document.createElement('canvas');
-        if (probe.getContext('webgl2') || probe.getContext('webgl')) return 'webgl';
-        if (document.createElement('canvas').getContext('2d')) return 'software';
-        return '';
+    // The program shows its picture in a 2-D canvas: it draws it itself, and WebGL would only
+    // add an upload and a draw to each frame (platform/web/README.md).
+    function canDrawOnCanvas() {
+        return Boolean(document.createElement('canvas').getContext('2d'));
     }
 
     // The reason the game cannot run here, or '' when it can.
@@ -122,8 +121,8 @@
             return 'This page gets no shared memory (SharedArrayBuffer), which the game needs for its threads. ' +
                 'The server must send the headers "Cross-Origin-Opener-Policy: same-origin" and ' +
                 '"Cross-Origin-Embedder-Policy: require-corp" (scripts/serve-web.sh does).';
-        if (!drawingSupport())
-            return 'This browser can draw neither with WebGL nor on a plain canvas, so the game cannot show its picture.';
+        if (!canDrawOnCanvas())
+            return 'This browser cannot draw on a canvas, so the game cannot show its picture.';
         return '';
     }
 
@@ -748,10 +747,6 @@
         if (missing) {
             showMessage('unsupported', 'This browser cannot run the game', missing);
             return;
-        }
-        if (drawingSupport() !== 'webgl') {
-            $('loading-note').textContent = 'No WebGL here: the game draws in software, which is slower.';
-            $('loading-note').hidden = false;
         }
 
         let wasm, data, fileBytes;
