@@ -20,10 +20,10 @@ trap 'for pid in "${early_pids[@]}"; do kill -- "-$pid" 2>/dev/null || true; don
 start_early() { # start_early NAME COMMAND...
   setsid nice -n 19 "${@:2}" >"$early_logs/$1.log" 2>&1 &
   early_pids+=("$!")
-  printf -v "early_$1" %s "$!"
+  printf -v "early_${1//-/_}" %s "$!"
 }
 finish_early() { # finish_early NAME: waits for it, shows its output; false when it failed
-  local pid_name="early_$1" status=0 waited_from
+  local pid_name="early_${1//-/_}" status=0 waited_from
   waited_from=$(date +%s)
   wait "${!pid_name}" || status=$?
   cat "$early_logs/$1.log"
