@@ -7,32 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux_started=$(date +%s)
-scripts/install-deps.sh --windows --web
-
-# The Windows and browser libraries are started early, under everything else (nice 19):
-# the first time they are built from Debian's sources, and then use what the Linux part
-# leaves of the cores (configure steps, links, tests that wait) instead of adding their
-# whole time at the end; later runs find them cached. Each runs in a process group of its
-# own, its output kept until its part waits for it.
-early_logs=$(mktemp -d)
-early_pids=()
-trap 'for pid in "${early_pids[@]}"; do kill -- "-$pid" 2>/dev/null || true; done; rm -rf "$early_logs"' EXIT
-start_early() { # start_early NAME COMMAND...
-  setsid nice -n 19 "${@:2}" >"$early_logs/$1.log" 2>&1 &
-  early_pids+=("$!")
-  printf -v "early_${1//-/_}" %s "$!"
-}
-finish_early() { # finish_early NAME: waits for it, shows its output; false when it failed
-  local pid_name="early_${1//-/_}" status=0 waited_from
-  waited_from=$(date +%s)
-  wait "${!pid_name}" || status=$?
-  cat "$early_logs/$1.log"
-  echo "test: waited $(($(date +%s) - waited_from)) s for the $1 started early (status $status)"
-  return $status
-}
-start_early windows-libraries scripts/build-windows-deps.sh
-start_early browser-libraries scripts/build-web-deps.sh
-
+scripts/install-deps.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBBOS_SANITIZE=ON >/dev/null
 cmake --build build-test
 # A failed test runs once more before it counts (a fault of ours fails both times), and
@@ -55,9 +30,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 echo "test: the Linux part took $(($(date +%s) - linux_started)) s"
 
 windows_started=$(date +%s)
-# Where an early build failed, the part's own build makes what is missing again (and says
-# why).
-finish_early windows-libraries || true
 scripts/build-windows.sh build-win
 xvfb-run -a -s "-screen 0 1280x1024x24" scripts/test-windows.sh build-win
 echo "test: the Windows part took $(($(date +%s) - windows_started)) s"
@@ -66,7 +38,6 @@ echo "test: the Windows part took $(($(date +%s) - windows_started)) s"
 # display: Chromium runs headless): the page's, on a small stand-in program, and the game's,
 # on the site just built. One browser at a time, each test with the same one retry.
 web_started=$(date +%s)
-finish_early browser-libraries || true
 scripts/build-web.sh build-web
 echo "test: the web build took $(($(date +%s) - web_started)) s"
 cmake -S . -B build-test -DZUBBOS_WEB_TESTS=ON -DZUBBOS_WEB_BUILD_DIR="$PWD/build-web" >/dev/null
