@@ -42,7 +42,10 @@ void ZurerEzaBase::PlayMenuCommandSound() {
 
 bool ZurerEzaBase::DevKeyDown(int key) {
     const WidgetManager& widgets = *widgetManager_;
-    const bool shift = widgets.IsKeyDown(kVkShift);
+    // During a playback the widgets hold the recording's keys, not the player's: Shift+F10
+    // read as F10 there froze the playback for good.
+    const bool shift = devKeyFromPlayer_ ? shiftDown_ : widgets.IsKeyDown(kVkShift);
+    const bool ctrl = devKeyFromPlayer_ ? ctrlDown_ : widgets.IsKeyDown(kVkControl);
     switch (key) {
     case kVkF2:
         if (perfTimer_) {
@@ -73,7 +76,7 @@ bool ZurerEzaBase::DevKeyDown(int key) {
         }
         return true;
     case kVkF10:
-        if (widgets.IsKeyDown(kVkControl)) {
+        if (ctrl) {
             updateMultiplier = updateMultiplier == 0.25 ? 1.0 : 0.25;
         } else if (shift) {
             singleStepMode = 0;
@@ -91,7 +94,7 @@ bool ZurerEzaBase::DevKeyDown(int key) {
         }
         return true;
     case 'R':
-        if (!widgets.IsKeyDown(kVkMenu)) return false;
+        if (!(devKeyFromPlayer_ ? altDown_ : widgets.IsKeyDown(kVkMenu))) return false;
         if (ReloadFontDescriptors()) PlayMenuCommandSound();
         return true;
     default:

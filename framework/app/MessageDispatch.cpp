@@ -103,10 +103,12 @@ int64_t ZurerEzaBase::HandleWindowMessage(const WindowMessage& message) {
     if (type == MessageType::KeyDown || type == MessageType::SysKeyDown) {
         if (message.wParam == uint64_t(kVkControl)) ctrlDown_ = true;
         if (message.wParam == uint64_t(kVkMenu)) altDown_ = true;
+        if (message.wParam == uint64_t(kVkShift)) shiftDown_ = true;
         if (DevKeyDownExtended(int(message.wParam), ctrlDown_, altDown_)) return 0;
     } else if (type == MessageType::KeyUp || type == MessageType::SysKeyUp) {
         if (message.wParam == uint64_t(kVkControl)) ctrlDown_ = false;
         if (message.wParam == uint64_t(kVkMenu)) altDown_ = false;
+        if (message.wParam == uint64_t(kVkShift)) shiftDown_ = false;
     }
     if (type == MessageType::ActivateApp && !ReplayingInput()) active_ = message.wParam != 0;
     if (playingDemo && type == MessageType::Char && !DemoDialogOpen()) {
@@ -114,7 +116,11 @@ int64_t ZurerEzaBase::HandleWindowMessage(const WindowMessage& message) {
         // The key that opened a dialog is not typed into it.
         if (DemoDialogOpen()) return 0;
     }
-    if (playingDemo && type == MessageType::KeyDown) DevKeyDown(int(message.wParam));
+    if (playingDemo && type == MessageType::KeyDown) {
+        devKeyFromPlayer_ = true;
+        DevKeyDown(int(message.wParam));
+        devKeyFromPlayer_ = false;
+    }
 
     // Collapsing: nothing goes behind a close; timer ticks and display notices do not
     // pile up while the loop is busy.
@@ -235,6 +241,7 @@ bool ZurerEzaBase::DispatchDeferredMessage() {
                 widgets.ClearKeyStates();
                 ctrlDown_ = false;
                 altDown_ = false;
+                shiftDown_ = false;
             }
             break;
         }

@@ -867,6 +867,10 @@ class ZurerEzaBase : public ButtonListener, public DialogListener, public FontHo
     bool debugKeys_ = false;
     bool ctrlDown_ = false;
     bool altDown_ = false;
+    bool shiftDown_ = false;
+    // True while a key the player pressed during a playback is taken as a developer key:
+    // the widgets hold the recording's keys then, so its Shift and Ctrl are the player's.
+    bool devKeyFromPlayer_ = false;
     bool customCursors_ = false;
     // HideApp was called; read by the cursor thread.
     std::atomic<bool> hidden_{false};

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace Quilo {
 namespace {
@@ -329,6 +330,38 @@ TEST(DemoPlayback, NumberKeysJumpForwardOnlyAndSilenceToggles) {
     EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.5);
     app.DemoPlaybackKey('=');
     EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.0);
+}
+
+// The developer keys a player presses during a playback are read with the player's own Shift
+// and Ctrl: the widgets hold the recording's keys, and Shift+F10 read as F10 froze the
+// playback for good.
+TEST(DemoPlayback, DeveloperKeysDuringAPlaybackTakeThePlayersModifiers) {
+    testing::ScratchFolder folder;
+    DemoFile demo;
+    demo.demoLength = 5000;
+    demo.commands = QuietStream(demo.demoLength);
+    ASSERT_EQ(SaveDemoFile("keys.dmo", demo), "");
+    test::TestApp app;
+    app.demoFileName = "keys.dmo";
+    app.playingDemo = true;
+    ASSERT_EQ(app.LoadDemo(), "");
+    // Held keys go down in order and come up the other way round.
+    const auto press = [&app](std::vector<int> keys) {
+        for (const int key : keys)
+            app.HandleWindowMessage({MessageType::KeyDown, uint64_t(key), 0});
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            app.HandleWindowMessage({MessageType::KeyUp, uint64_t(*key), 0});
+    };
+    constexpr int kVkF10 = kVkF1 + 9;
+    press({kVkF10});
+    EXPECT_EQ(app.singleStepMode, 1) << "F10: one update, then frozen";
+    press({kVkShift, kVkF10});
+    EXPECT_EQ(app.singleStepMode, 0) << "Shift+F10: run on";
+    press({kVkControl, kVkF10});
+    EXPECT_DOUBLE_EQ(app.updateMultiplier, 0.25) << "Ctrl+F10: quarter speed";
+    EXPECT_EQ(app.singleStepMode, 0);
+    press({kVkControl, kVkF10});
+    EXPECT_DOUBLE_EQ(app.updateMultiplier, 1.0) << "Ctrl+F10 again: full speed";
 }
 
 // However often a speed key is pressed, the game runs on: faster with "+" (not stopped
