@@ -336,7 +336,8 @@ TEST(AppWindow, AnEndWithNoLoopToComeKeepsTheSettingsAndTheRecording) {
     const auto recordings = [&scratch] {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.Root()))
-            if (entry.path().extension() == ".dmo") names.push_back(entry.path().filename());
+            if (entry.path().extension() == ".dmo")
+                names.push_back(entry.path().filename().string());
         return names;
     };
     WindowedApp app;
