@@ -298,12 +298,17 @@ Buffer QuietStream(int length) {
     return recorder.Stream();
 }
 
+// A demo of `length` updates with no input, saved as `name`; "" or why it was not saved.
+std::string SaveQuietDemo(const std::string& name, int length) {
+    DemoFile demo;
+    demo.demoLength = length;
+    demo.commands = QuietStream(length);
+    return SaveDemoFile(name, demo);
+}
+
 TEST(DemoPlayback, NumberKeysJumpForwardOnlyAndSilenceToggles) {
     testing::ScratchFolder folder;
-    DemoFile demo;
-    demo.demoLength = 5000; // 50 seconds
-    demo.commands = QuietStream(demo.demoLength);
-    ASSERT_EQ(SaveDemoFile("keys.dmo", demo), "");
+    ASSERT_EQ(SaveQuietDemo("keys.dmo", 5000), ""); // 50 seconds
     test::TestApp app;
     app.demoFileName = "keys.dmo";
     app.playingDemo = true;
@@ -337,10 +342,7 @@ TEST(DemoPlayback, NumberKeysJumpForwardOnlyAndSilenceToggles) {
 // playback for good.
 TEST(DemoPlayback, DeveloperKeysDuringAPlaybackTakeThePlayersModifiers) {
     testing::ScratchFolder folder;
-    DemoFile demo;
-    demo.demoLength = 5000;
-    demo.commands = QuietStream(demo.demoLength);
-    ASSERT_EQ(SaveDemoFile("keys.dmo", demo), "");
+    ASSERT_EQ(SaveQuietDemo("keys.dmo", 5000), "");
     test::TestApp app;
     app.demoFileName = "keys.dmo";
     app.playingDemo = true;
